@@ -1,0 +1,13 @@
+#pragma once
+
+namespace brimtag {
+
+// The process's exit status, as the README documents it.
+enum exit_status : int {
+    exit_done = 0,           // "BrimTag done...", or the window was closed
+    exit_errors = 1,         // "Error" with lines
+    exit_guard = 2,          // the run ended through Main's guard: nothing copied, no message
+    exit_other_instance = 3, // another instance was running
+};
+
+} // namespace brimtag

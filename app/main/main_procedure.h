@@ -1,0 +1,9 @@
+#pragma once
+
+namespace brimtag {
+
+// The program's only entry: refuses to run beside another instance, builds the tables
+// and chooses the mode once. Returns the process's exit status.
+int Main();
+
+} // namespace brimtag

@@ -1,0 +1,1 @@
+#include "engine/copy_engine.h"

@@ -1,0 +1,1 @@
+// Replaced by the profile component and the settings file.

@@ -1,0 +1,53 @@
+#pragma once
+
+// Shared pieces of the tests: real temporary folders, files, and an isolated
+// environment for each test (its own HOME and XDG folders, a pinned locale).
+
+#include <filesystem>
+#include <string>
+
+namespace brimtag::testing {
+
+// A fresh folder under the system's temporary folder, removed with everything in it
+// when the object goes.
+class temp_folder {
+public:
+    temp_folder();
+    ~temp_folder();
+    temp_folder(const temp_folder&) = delete;
+    temp_folder& operator=(const temp_folder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::string str() const { return path_.string(); }
+    // A path inside the folder.
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Writes (replacing) a file with that content; creates missing parent folders.
+void write_file(const std::string& path, const std::string& content);
+
+// The file's whole content (empty when it cannot be read).
+std::string read_file(const std::string& path);
+
+// True when the file or anything else exists there, symlinks not followed.
+bool entry_exists(const std::string& path);
+
+// The names in a folder, sorted.
+std::string folder_listing(const std::string& folder);
+
+// True when the tests run as root: permission faults cannot be provoked then.
+bool running_as_root();
+
+// Points HOME, XDG_CONFIG_HOME, XDG_CACHE_HOME and XDG_RUNTIME_DIR into the folder and
+// pins LC_ALL=C.UTF-8, for this process and the processes it starts.
+void isolate_environment(const temp_folder& home);
+
+// The brimtag executable of this build.
+inline const char* brimtag_executable() {
+    return BRIMTAG_EXECUTABLE;
+}
+
+} // namespace brimtag::testing
