@@ -1,0 +1,24 @@
+#pragma once
+
+#include "app/state/text_table.h"
+#include "settings/history_box.h"
+
+#include <string>
+
+namespace brimtag {
+
+// Reads the counter width, both folders and the five history lists into the program state.
+void Load_Settings();
+
+// Writes the same 184 values back.
+void Save_Settings();
+
+// Records the text in the history list when it is new, refills the box from the list and
+// sets the box's text (the default text when the given one is empty).
+void Update_History(text_table& list, history_box& box, const std::string& text,
+                    const std::string& default_text);
+
+// Where the settings file of this executable lives.
+std::string settings_file_path();
+
+} // namespace brimtag
