@@ -8,6 +8,7 @@ enum exit_status : int {
     exit_errors = 1,         // "Error" with lines
     exit_guard = 2,          // the run ended through Main's guard: nothing copied, no message
     exit_other_instance = 3, // another instance was running
+    exit_no_desktop = 4,     // the window was asked for without a desktop session
 };
 
 } // namespace brimtag
