@@ -1,0 +1,126 @@
+#include "settings/settings_file.h"
+
+#include "app/state/mod_brimtag.h"
+#include "platform/yield.h"
+#include "settings/figure_number.h"
+#include "settings/profile_file.h"
+#include "settings/settings_location.h"
+
+#include <array>
+#include <cstring>
+#include <exception>
+
+namespace brimtag {
+namespace {
+
+constexpr const char* main_section = "BrimTag";
+
+// The five history lists with their sections, in the order they are loaded and saved.
+struct history_section {
+    const char* section;
+    text_table* list;
+};
+
+std::array<history_section, 5> history_sections() {
+    return {{
+        {"DateTimeFormat", &va_var_DateTimeFormat},
+        {"AddText_Front", &va_var_AddText_Front},
+        {"AddText_Rear", &va_var_AddText_Rear},
+        {"FilePattern_From", &va_var_FilePattern_From},
+        {"FilePattern_To", &va_var_FilePattern_To},
+    }};
+}
+
+// One value through a buffer of 255 NUL bytes: a longer value arrives cut to 254 bytes.
+std::string read_value(const char* section, const std::string& key, const std::string& path) {
+    std::array<char, 255> buffer{};
+    get_private_profile_string(section, key, "", buffer, path);
+    return std::string(buffer.data(), ::strnlen(buffer.data(), buffer.size()));
+}
+
+// Reads the list's keys from 0 to its upper bound; the non-empty values close up from
+// element 0. False when the list cannot take a value (a handler replaced it meanwhile).
+bool load_history(const history_section& history, const std::string& path) {
+    text_table& list = *history.list;
+    int fill = 0;
+    for (int index = 0; index <= list.upper(); ++index) {
+        const std::string value = read_value(history.section, std::to_string(index), path);
+        if (!value.empty()) {
+            if (!list.has(fill)) {
+                return false;
+            }
+            list[fill] = value;
+            ++fill;
+        }
+        yield();
+    }
+    return true;
+}
+
+void load_all(const std::string& path) {
+    const std::string figure = read_value(main_section, "AddText_Figure", path);
+    if (!figure.empty()) {
+        const figure_value width = read_figure(figure);
+        if (width.reading == figure_reading::out_of_range) {
+            return; // a failure: nothing after the width is read
+        }
+        if (width.reading == figure_reading::number) {
+            va_num_AddText_Figure = width.value;
+        }
+    }
+    if (std::string from = read_value(main_section, "Path_From", path); !from.empty()) {
+        va_str_Path_From = std::move(from);
+    }
+    if (std::string to = read_value(main_section, "Path_To", path); !to.empty()) {
+        va_str_Path_To = std::move(to);
+    }
+    for (const history_section& history : history_sections()) {
+        if (!load_history(history, path)) {
+            return;
+        }
+    }
+}
+
+// The 184 writes, in their order. Each history element is taken from the list when its
+// key is written, since handlers may run at the yield after each key.
+void save_all(profile_writer& writer) {
+    writer.write(main_section, "AddText_Figure", std::to_string(va_num_AddText_Figure));
+    writer.write(main_section, "Path_From", va_str_Path_From);
+    writer.write(main_section, "Path_To", va_str_Path_To);
+    for (const history_section& history : history_sections()) {
+        const text_table& list = *history.list;
+        for (int index = 0; index <= list.upper(); ++index) {
+            if (!list.has(index)) {
+                return;
+            }
+            writer.write(history.section, std::to_string(index), list[index]);
+            yield();
+        }
+    }
+}
+
+} // namespace
+
+void Load_Settings() {
+    try {
+        load_all(settings_file_path());
+    } catch (const std::exception&) {
+        // Loading stops silently; what was read before stands.
+    }
+}
+
+void Save_Settings() {
+    try {
+        const std::string path = settings_file_path();
+        make_parent_folders(path);
+        // The writes go to the file's content in memory and the file is replaced once at
+        // the end: the same file as 184 separate writes, at the cost of one.
+        profile_writer writer(path);
+        save_all(writer);
+        writer.finish();
+    } catch (const std::exception&) {
+        // Saving stops silently; a file that was not replaced is the previous one, whole.
+    }
+}
+
+} // namespace brimtag

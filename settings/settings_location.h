@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace brimtag {
+
+// Where a file of the program's own lives: beside the executable when the file is already
+// there or the program's folder is writable (a portable copy keeps its files with it);
+// otherwise in the user's configuration folder, ${XDG_CONFIG_HOME:-~/.config}/BrimTag/,
+// so a system-wide install never loses its settings silently.
+std::string locate_program_file(const std::string& file_name);
+
+// The user's configuration folder of the program (it may not exist yet); empty when
+// neither XDG_CONFIG_HOME nor a home folder is known.
+std::string user_config_folder();
+
+// Creates the missing folders on the way to the file, each private to the user (0700).
+bool make_parent_folders(const std::string& path);
+
+} // namespace brimtag

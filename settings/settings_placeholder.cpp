@@ -1,1 +1,0 @@
-// Replaced by the profile component and the settings file.

@@ -1,0 +1,76 @@
+#include "settings/caption_file.h"
+#include "settings/settings_file.h"
+
+#include "tests/settings/settings_fixture.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+
+namespace brimtag {
+namespace {
+
+using testing::read_file;
+using testing::write_file;
+
+mode_t permission_bits(const std::string& path) {
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+class SettingsLocation : public testing::settings_fixture {
+protected:
+    const std::string config = home / "config/BrimTag";
+};
+
+TEST_F(SettingsLocation, WritableProgramFolderKeepsTheFilesBesideTheProgram) {
+    EXPECT_EQ(settings_file_path(), program + "/brimtag.ini");
+    EXPECT_EQ(caption_file_path(), program + "/Label.ini");
+    override_program_location(program, "brimtag-copy");
+    EXPECT_EQ(settings_file_path(), program + "/brimtag-copy.ini");
+}
+
+TEST_F(SettingsLocation, ProgramFolderThatCannotBeWrittenUsesTheConfigFolder) {
+    // A folder that is not there cannot be written, even by root.
+    override_program_location(home / "no-such-folder", "brimtag");
+    EXPECT_EQ(settings_file_path(), config + "/brimtag.ini");
+    EXPECT_EQ(caption_file_path(), config + "/Label.ini");
+}
+
+TEST_F(SettingsLocation, ReadOnlyProgramFolderUsesTheConfigFolder) {
+    if (testing::running_as_root()) {
+        GTEST_SKIP() << "root writes into any folder";
+    }
+    write_file(program + "/Label.ini", "[brimtag]\n");
+    ::chmod(program.c_str(), 0555);
+    EXPECT_EQ(settings_file_path(), config + "/brimtag.ini");
+    // A file already beside the program stays in use there.
+    EXPECT_EQ(caption_file_path(), program + "/Label.ini");
+}
+
+TEST_F(SettingsLocation, ConfigFolderFallsBackToTheHomeFolder) {
+    override_program_location(home / "no-such-folder", "brimtag");
+    ::unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(settings_file_path(), home / ".config/BrimTag/brimtag.ini");
+    // A relative XDG_CONFIG_HOME is not valid and is ignored.
+    ::setenv("XDG_CONFIG_HOME", "relative/config", 1);
+    EXPECT_EQ(settings_file_path(), home / ".config/BrimTag/brimtag.ini");
+}
+
+TEST_F(SettingsLocation, SaveCreatesAPrivateConfigFolderAndLoadFindsIt) {
+    override_program_location(home / "no-such-folder", "brimtag");
+    va_str_Path_To = "/media/target";
+    Save_Settings();
+    EXPECT_EQ(permission_bits(config), 0700u);
+    EXPECT_EQ(permission_bits(config + "/brimtag.ini"), 0600u);
+
+    reset_program_state();
+    Init_Tables();
+    Load_Settings();
+    EXPECT_EQ(va_str_Path_To, "/media/target");
+}
+
+} // namespace
+} // namespace brimtag
