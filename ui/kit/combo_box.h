@@ -1,0 +1,62 @@
+#pragma once
+
+#include "settings/history_box.h"
+#include "ui/kit/control.h"
+
+#include <QComboBox>
+#include <functional>
+
+namespace brimtag {
+
+// An editable combo box: a text line with a drop-down list of items. Adding or clearing
+// items never raises Change. It is also the face the history lists refill.
+class combo_box : public control, public history_box {
+public:
+    // sorted: AddItem puts each item in its place in letter order, small and capital
+    // letters alike (the classic sorted list); else at the end.
+    combo_box(QWidget* container, const std::string& name, bool sorted);
+
+    std::string Text() const;
+    // Raises Change inside the call when the text differs from the present one.
+    bool set_Text(const std::string& text);
+
+    bool Sorted() const { return sorted_; }
+
+    // Appends (or inserts in order) an item; the text line keeps its text.
+    bool AddItem(const std::string& item);
+    // Removes every item and empties the text line, as the classic combo box does; no
+    // Change is raised for that (the next set_Text raises one).
+    bool Clear();
+    int ListCount() const;
+    std::string List(int index) const;
+    // The index the last AddItem gave its item, -1 before any.
+    int NewIndex() const { return new_index_; }
+    // A number kept with each item (0 until set); out of range reads 0 and is refused.
+    int ItemData(int index) const;
+    bool set_ItemData(int index, int value);
+
+    std::function<void()> on_change;
+    std::function<void()> on_scroll;
+    std::function<void(int& key)> on_key_press;
+    std::function<void()> on_lost_focus;
+
+    // history_box
+    bool hide() override { return set_Visible(false); }
+    bool show() override { return set_Visible(true); }
+    bool clear_items() override { return Clear(); }
+    bool add_item(const std::string& text) override { return AddItem(text); }
+    bool set_text(const std::string& text) override { return set_Text(text); }
+
+private:
+    void text_edited_by_user();
+
+    QComboBox* box_;
+    bool sorted_;
+    int new_index_ = -1;
+    // The text the last Change was raised for (or set silently); a change is measured
+    // against it so that no event is raised twice or for an unchanged text.
+    QString known_text_;
+    bool setting_ = false;
+};
+
+} // namespace brimtag

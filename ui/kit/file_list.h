@@ -1,0 +1,83 @@
+#pragma once
+
+#include "ui/kit/control.h"
+#include "ui/kit/file_filter.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QListView;
+
+namespace brimtag {
+
+class name_list_model;
+
+// A file list: the files of one folder that pass the pattern and the five attribute
+// flags (file_filter.h), in letter order, with extended selection (ranges, and single
+// entries added or removed with Ctrl). A folder is read in batches with the pending
+// events processed between them, so a folder of 100,000 files lists without freezing the
+// window; when a setter returns, the list is complete (unless a handler run during the
+// reading asked for another listing, which then wins).
+class file_list : public control {
+public:
+    file_list(QWidget* container, const std::string& name);
+    ~file_list() override;
+
+    // The folder, without a final "/" ("/" for the root); empty before any.
+    std::string Path() const { return path_; }
+    // Lists a folder given with or without a final "/"; raises PathChange inside the call
+    // when the folder changes. Refused (false, nothing changed): a relative path, a folder
+    // that cannot be read.
+    bool set_Path(const std::string& path);
+
+    std::string Pattern() const { return pattern_; }
+    // Lists the folder again with the new pattern (no event).
+    bool set_Pattern(const std::string& pattern);
+
+    bool Normal() const { return filter_.normal; }
+    bool ReadOnly() const { return filter_.read_only; }
+    bool Archive() const { return filter_.archive; }
+    bool Hidden() const { return filter_.hidden; }
+    bool System() const { return filter_.system; }
+    // Each lists the folder again when the flag changes.
+    bool set_Normal(bool on);
+    bool set_ReadOnly(bool on);
+    bool set_Archive(bool on);
+    bool set_Hidden(bool on);
+    bool set_System(bool on);
+
+    int ListCount() const;
+    // The bare file name, exactly the bytes the file system has; empty out of range.
+    std::string List(int index) const;
+    bool Selected(int index) const;
+    bool set_Selected(int index, bool selected);
+    int ListIndex() const;
+
+    // Reads the folder again (new and removed files show); the selection is lost.
+    bool Refresh();
+
+    std::string FontName() const;
+    bool set_FontName(const std::string& face);
+
+    // Whether a listing is under way (true only while events run inside a listing).
+    bool listing() const { return listing_depth_ > 0; }
+    // Entries read between two rounds of pending events.
+    static constexpr int batch_size = 2000;
+
+    std::function<void()> on_path_change;
+
+private:
+    bool relist(const std::string& folder);
+
+    QListView* view_;
+    name_list_model* model_;
+    std::string path_;
+    std::string pattern_ = "*.*";
+    attribute_filter filter_;
+    unsigned generation_ = 0;
+    int listing_depth_ = 0;
+};
+
+} // namespace brimtag

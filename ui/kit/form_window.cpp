@@ -1,0 +1,198 @@
+#include "ui/kit/form_window.h"
+
+#include "ui/kit/twips.h"
+
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <algorithm>
+#include <cmath>
+
+namespace brimtag {
+
+namespace {
+
+int to_twips(int pixels) {
+    return static_cast<int>(std::lround(pixels_to_twips(pixels)));
+}
+
+} // namespace
+
+class form_window::frame : public QWidget {
+public:
+    explicit frame(form_window& owner) : owner_(owner) {}
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        owner_.place_client();
+        owner_.raise_resize_if_changed();
+    }
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        owner_.place_client();
+        owner_.last_reported_ = QSize(-1, -1);
+        owner_.raise_resize_if_changed();
+    }
+    void changeEvent(QEvent* event) override {
+        QWidget::changeEvent(event);
+        // Coming back from the task bar lays the window out again.
+        if (event->type() == QEvent::WindowStateChange && owner_.on_resize) {
+            owner_.last_reported_ = QSize(-1, -1);
+            owner_.raise_resize_if_changed();
+        }
+    }
+    void closeEvent(QCloseEvent* event) override {
+        int cancel = 0;
+        if (owner_.on_unload) {
+            owner_.on_unload(cancel);
+        }
+        if (cancel != 0) {
+            event->ignore();
+        } else {
+            event->accept();
+        }
+    }
+
+private:
+    form_window& owner_;
+};
+
+form_window::form_window(const std::string& name) : frame_(new frame(*this)) {
+    frame_->setObjectName(QString::fromStdString(name));
+    client_ = new QWidget(frame_);
+    client_->setObjectName(QStringLiteral("client"));
+    place_client();
+}
+
+form_window::~form_window() {
+    // The frame's handlers call back into this object: stop them before it goes.
+    on_resize = nullptr;
+    on_unload = nullptr;
+    delete frame_;
+}
+
+QWidget* form_window::widget() const {
+    return frame_;
+}
+
+QWidget* form_window::client() const {
+    return client_;
+}
+
+QMenuBar* form_window::menu_bar() {
+    if (menu_bar_ == nullptr) {
+        menu_bar_ = new QMenuBar(frame_);
+        menu_bar_->setNativeMenuBar(false);
+        menu_bar_->show();
+        place_client();
+    }
+    return menu_bar_;
+}
+
+std::string form_window::Caption() const {
+    return frame_->windowTitle().toStdString();
+}
+
+bool form_window::set_Caption(const std::string& caption) {
+    frame_->setWindowTitle(QString::fromStdString(caption));
+    return true;
+}
+
+int form_window::Width() const {
+    return to_twips(frame_->frameGeometry().width());
+}
+
+int form_window::Height() const {
+    return to_twips(frame_->frameGeometry().height());
+}
+
+bool form_window::set_Width(int twips) {
+    const int decoration = frame_->frameGeometry().width() - frame_->width();
+    const int pixels = twips_to_pixels(twips) - decoration;
+    if (twips < 0 || pixels < 0) {
+        return false;
+    }
+    frame_->resize(pixels, frame_->height());
+    place_client();
+    raise_resize_if_changed();
+    return true;
+}
+
+bool form_window::set_Height(int twips) {
+    const int decoration = frame_->frameGeometry().height() - frame_->height();
+    const int pixels = twips_to_pixels(twips) - decoration;
+    if (twips < 0 || pixels < 0) {
+        return false;
+    }
+    frame_->resize(frame_->width(), pixels);
+    place_client();
+    raise_resize_if_changed();
+    return true;
+}
+
+int form_window::ScaleWidth() const {
+    return to_twips(client_->width());
+}
+
+int form_window::ScaleHeight() const {
+    return to_twips(client_->height());
+}
+
+int form_window::WindowState() const {
+    const Qt::WindowStates state = frame_->windowState();
+    if (state & Qt::WindowMinimized) {
+        return 1;
+    }
+    if (state & Qt::WindowMaximized) {
+        return 2;
+    }
+    return 0;
+}
+
+bool form_window::set_WindowState(int state) {
+    switch (state) {
+    case 0:
+        frame_->setWindowState(Qt::WindowNoState);
+        return true;
+    case 1:
+        frame_->setWindowState(Qt::WindowMinimized);
+        return true;
+    case 2:
+        frame_->setWindowState(Qt::WindowMaximized);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void form_window::Refresh() {
+    frame_->repaint();
+}
+
+bool form_window::Unload() {
+    return frame_->close();
+}
+
+void form_window::place_client() {
+    int top = 0;
+    if (menu_bar_ != nullptr && !menu_bar_->isHidden()) {
+        top = menu_bar_->sizeHint().height();
+        menu_bar_->setGeometry(0, 0, frame_->width(), top);
+    }
+    client_->setGeometry(0, top, frame_->width(), std::max(0, frame_->height() - top));
+}
+
+// Resize is raised once for each new size, whether the size came from code (inside the
+// setter) or from the window system (in its resize event).
+void form_window::raise_resize_if_changed() {
+    const QSize now = frame_->size();
+    if (now == last_reported_) {
+        return;
+    }
+    last_reported_ = now;
+    if (on_resize) {
+        on_resize();
+    }
+}
+
+} // namespace brimtag

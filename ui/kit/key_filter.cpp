@@ -1,0 +1,68 @@
+#include "ui/kit/key_filter.h"
+
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+namespace brimtag {
+
+int key_code_of(const QKeyEvent& event) {
+    switch (event.key()) {
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Escape:
+        return 27;
+    default:
+        break;
+    }
+    const QString text = event.text();
+    if (text.isEmpty()) {
+        return 0;
+    }
+    const QList<uint> points = text.toUcs4();
+    return points.isEmpty() ? 0 : static_cast<int>(points.front());
+}
+
+key_filter::key_filter(QObject* watched, std::function<void(int&)>* on_key_press,
+                       std::function<void()>* on_lost_focus)
+    : QObject(watched), on_key_press_(on_key_press), on_lost_focus_(on_lost_focus) {
+    watched->installEventFilter(this);
+}
+
+bool key_filter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut && on_lost_focus_ != nullptr && *on_lost_focus_) {
+        // Focus that moves into the box's own drop-down list has not left the box.
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+            (*on_lost_focus_)();
+        }
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress || on_key_press_ == nullptr || !*on_key_press_) {
+        return false;
+    }
+    auto* key = static_cast<QKeyEvent*>(event);
+    // A character typed in place of a refused one comes back here marked by its zero key.
+    if (key->key() == 0) {
+        return false;
+    }
+    const int original = key_code_of(*key);
+    if (original == 0) {
+        return false;
+    }
+    int code = original;
+    (*on_key_press_)(code);
+    if (code == original) {
+        return false;
+    }
+    if (code > 0 && code <= 0x10FFFF) {
+        const char32_t point = static_cast<char32_t>(code);
+        QKeyEvent replacement(QEvent::KeyPress, 0, key->modifiers(), QString::fromUcs4(&point, 1));
+        QCoreApplication::sendEvent(watched, &replacement);
+    }
+    return true;
+}
+
+} // namespace brimtag

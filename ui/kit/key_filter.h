@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+class QKeyEvent;
+
+namespace brimtag {
+
+// The code a key press gives a KeyPress handler: 8 backspace, 13 Enter, 27 Escape, else
+// the Unicode code point of the typed character (control characters included); 0 when the
+// key types no character (arrows, function keys, Delete).
+int key_code_of(const QKeyEvent& event);
+
+// Watches a widget's key presses and focus for a control: hands each typed character to
+// on_key_press, swallows it when the handler set the code to 0 and types the handler's
+// character instead when it set another code; reports focus leaving the widget (not to its
+// own pop-up list) to on_lost_focus.
+class key_filter : public QObject {
+public:
+    key_filter(QObject* watched, std::function<void(int&)>* on_key_press,
+               std::function<void()>* on_lost_focus);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::function<void(int&)>* on_key_press_;
+    std::function<void()>* on_lost_focus_;
+};
+
+} // namespace brimtag

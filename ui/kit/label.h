@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ui/kit/control.h"
+
+#include <QLabel>
+
+namespace brimtag {
+
+enum class alignment { left = 0, right = 1, center = 2 };
+
+// A caption on the window; a transparent label shows its container's background.
+class label : public control {
+public:
+    label(QWidget* container, const std::string& name, const std::string& caption);
+
+    std::string Caption() const override;
+    bool set_Caption(const std::string& caption) override;
+
+    alignment Alignment() const { return alignment_; }
+    bool set_Alignment(alignment value);
+
+    bool Transparent() const { return transparent_; }
+    bool set_Transparent(bool transparent);
+    bool set_BackColor(system_colour colour) override;
+
+private:
+    QLabel* label_;
+    alignment alignment_ = alignment::left;
+    bool transparent_ = false;
+};
+
+} // namespace brimtag

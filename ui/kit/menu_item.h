@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <functional>
+#include <string>
+
+namespace brimtag {
+
+// A menu item. A top item on the menu bar opens its menu; an item in a menu raises
+// Click; an item captioned "-" is a separator line.
+class menu_item {
+public:
+    menu_item(QMenuBar* bar, const std::string& name, const std::string& caption);
+    menu_item(menu_item& parent, const std::string& name, const std::string& caption);
+    menu_item(const menu_item&) = delete;
+    menu_item& operator=(const menu_item&) = delete;
+
+    QAction* action() const { return action_; }
+    // The menu this item opens (null for items that are not on the menu bar).
+    QMenu* menu() const { return menu_; }
+
+    std::string Caption() const;
+    bool set_Caption(const std::string& caption);
+    bool Enabled() const;
+    bool set_Enabled(bool enabled);
+    bool Visible() const;
+    bool set_Visible(bool visible);
+    bool is_separator() const;
+
+    std::function<void()> on_click;
+
+private:
+    void connect_click();
+
+    QMenu* menu_ = nullptr;
+    QAction* action_ = nullptr;
+};
+
+} // namespace brimtag

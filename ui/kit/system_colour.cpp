@@ -1,0 +1,29 @@
+#include "ui/kit/system_colour.h"
+
+#include <QApplication>
+
+namespace brimtag {
+
+QPalette::ColorRole palette_role(system_colour colour) {
+    switch (colour) {
+    case system_colour::window_background:
+        return QPalette::Window;
+    case system_colour::window_text:
+        return QPalette::WindowText;
+    case system_colour::button_face:
+        return QPalette::Button;
+    case system_colour::button_shadow:
+        return QPalette::Dark;
+    case system_colour::info_text:
+        return QPalette::ToolTipText;
+    case system_colour::info_background:
+        return QPalette::ToolTipBase;
+    }
+    return QPalette::Window;
+}
+
+QColor colour_of(system_colour colour) {
+    return QApplication::palette().color(QPalette::Active, palette_role(colour));
+}
+
+} // namespace brimtag
