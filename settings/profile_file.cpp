@@ -37,13 +37,21 @@ std::optional<profile_document> readable_document(const std::string& path) {
 std::size_t get_private_profile_string(std::string_view section, std::string_view key,
                                        std::string_view default_text, std::span<char> buffer,
                                        const std::string& path) {
+    return profile_reader(path).read(section, key, default_text, buffer);
+}
+
+profile_reader::profile_reader(const std::string& path) {
+    if (std::optional<profile_document> document = readable_document(path)) {
+        document_ = std::move(*document);
+    }
+}
+
+std::size_t profile_reader::read(std::string_view section, std::string_view key,
+                                 std::string_view default_text, std::span<char> buffer) const {
     if (buffer.empty()) {
         return 0;
     }
-    std::optional<std::string> value;
-    if (const std::optional<profile_document> document = readable_document(path)) {
-        value = document->value(section, key);
-    }
+    const std::optional<std::string> value = document_.value(section, key);
     const std::string_view text = value ? std::string_view(*value) : default_text;
     const std::size_t length = whole_characters_within(text, buffer.size() - 1);
     std::copy_n(text.data(), length, buffer.data());

@@ -40,6 +40,20 @@ bool write_private_profile_string(std::string_view section, std::string_view key
 std::size_t get_private_profile_section(std::string_view section, std::span<char> buffer,
                                         const std::string& path);
 
+// Many reads of one file: the file is read once, and each read keeps the buffer rules of
+// get_private_profile_string. For a reader whose file nothing else changes meanwhile, the
+// same values as one call each.
+class profile_reader {
+public:
+    explicit profile_reader(const std::string& path);
+
+    std::size_t read(std::string_view section, std::string_view key, std::string_view default_text,
+                     std::span<char> buffer) const;
+
+private:
+    profile_document document_; // empty when the file is missing or unreadable
+};
+
 // Many writes to one file as one replacement: the file is read once, each write changes
 // the copy in memory, and finish() replaces the file once. The file ends as the same
 // writes one by one would leave it; a crash before finish() leaves it as it was.

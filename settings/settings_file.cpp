@@ -32,19 +32,19 @@ std::array<history_section, 5> history_sections() {
 }
 
 // One value through a buffer of 255 NUL bytes: a longer value arrives cut to 254 bytes.
-std::string read_value(const char* section, const std::string& key, const std::string& path) {
+std::string read_value(const profile_reader& file, const char* section, const std::string& key) {
     std::array<char, 255> buffer{};
-    get_private_profile_string(section, key, "", buffer, path);
+    file.read(section, key, "", buffer);
     return std::string(buffer.data(), ::strnlen(buffer.data(), buffer.size()));
 }
 
 // Reads the list's keys from 0 to its upper bound; the non-empty values close up from
 // element 0. False when the list cannot take a value (a handler replaced it meanwhile).
-bool load_history(const history_section& history, const std::string& path) {
+bool load_history(const profile_reader& file, const history_section& history) {
     text_table& list = *history.list;
     int fill = 0;
     for (int index = 0; index <= list.upper(); ++index) {
-        const std::string value = read_value(history.section, std::to_string(index), path);
+        const std::string value = read_value(file, history.section, std::to_string(index));
         if (!value.empty()) {
             if (!list.has(fill)) {
                 return false;
@@ -57,8 +57,8 @@ bool load_history(const history_section& history, const std::string& path) {
     return true;
 }
 
-void load_all(const std::string& path) {
-    const std::string figure = read_value(main_section, "AddText_Figure", path);
+void load_all(const profile_reader& file) {
+    const std::string figure = read_value(file, main_section, "AddText_Figure");
     if (!figure.empty()) {
         const figure_value width = read_figure(figure);
         if (width.reading == figure_reading::out_of_range) {
@@ -68,14 +68,14 @@ void load_all(const std::string& path) {
             va_num_AddText_Figure = width.value;
         }
     }
-    if (std::string from = read_value(main_section, "Path_From", path); !from.empty()) {
+    if (std::string from = read_value(file, main_section, "Path_From"); !from.empty()) {
         va_str_Path_From = std::move(from);
     }
-    if (std::string to = read_value(main_section, "Path_To", path); !to.empty()) {
+    if (std::string to = read_value(file, main_section, "Path_To"); !to.empty()) {
         va_str_Path_To = std::move(to);
     }
     for (const history_section& history : history_sections()) {
-        if (!load_history(history, path)) {
+        if (!load_history(file, history)) {
             return;
         }
     }
@@ -103,7 +103,9 @@ void save_all(profile_writer& writer) {
 
 void Load_Settings() {
     try {
-        load_all(settings_file_path());
+        // Loading runs before the window exists, so no handler can change the file between
+        // two reads: one reading of the file serves all 184 values.
+        load_all(profile_reader(settings_file_path()));
     } catch (const std::exception&) {
         // Loading stops silently; what was read before stands.
     }
