@@ -1,1 +1,49 @@
+#include "app/state/mod_brimtag.h"
 #include "engine/copy_engine.h"
+#include "engine/error_lines.h"
+#include "engine/name_search.h"
+#include "engine/safe_copy.h"
+
+namespace brimtag {
+namespace {
+
+search_outcome copy_under_free_name(const std::string& source) {
+    // The data is written once, into the first folder a free name turns up in; should that
+    // name be taken before the copy can bear it, the same data waits for the next name.
+    safe_copy copy;
+    const name_claim claim = [&](const std::string& folder, const std::string& name,
+                                 claim_result& result) {
+        if (!copy.prepared() || copy.folder() != folder) {
+            if (copy.prepare(source, folder)) {
+                return false;
+            }
+        }
+        take_result taken = take_result::name_in_use;
+        if (copy.take_name(name, taken)) {
+            return false;
+        }
+        result = taken == take_result::taken ? claim_result::claimed : claim_result::name_in_use;
+        return true;
+    };
+    return search_free_name(source, claim, search_pace::yielding);
+}
+
+} // namespace
+
+bool Copy_OneFile(std::string source) {
+    search_outcome outcome = search_outcome::failed;
+    try {
+        outcome = copy_under_free_name(source);
+    } catch (...) {
+        outcome = search_outcome::failed; // out of memory, or a handler run by a yield threw
+    }
+    if (outcome == search_outcome::failed) {
+        try {
+            va_var_ErrorList.append(std::string(error_file_copy));
+        } catch (...) {
+        }
+    }
+    return outcome == search_outcome::found;
+}
+
+} // namespace brimtag

@@ -1,0 +1,103 @@
+#include "engine/copy_data.h"
+
+#include "engine/copy_progress_report.h"
+#include "platform/yield.h"
+
+#include <cerrno>
+#include <memory>
+#include <sys/sendfile.h>
+#include <unistd.h>
+
+namespace brimtag {
+namespace {
+
+enum class method { kernel_copy, send_file, read_write };
+
+std::error_code last_error() {
+    return {errno, std::system_category()};
+}
+
+// Errors by which a call says it cannot do this pair of files at all, so the next
+// method is tried; they come before the first byte has moved.
+bool method_unsupported(int error) {
+    return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP ||
+           error == EPERM || error == ETXTBSY;
+}
+
+constexpr std::size_t buffer_size = std::size_t{256} << 10;
+
+// One step of plain read and write; the count read, 0 at the end, -1 with errno set.
+ssize_t read_write_step(int from, int to, std::unique_ptr<char[]>& buffer) {
+    if (!buffer) {
+        buffer = std::make_unique<char[]>(buffer_size);
+    }
+    const ssize_t got = ::read(from, buffer.get(), buffer_size);
+    if (got <= 0) {
+        return got;
+    }
+    for (ssize_t put = 0; put < got;) {
+        const ssize_t n = ::write(to, buffer.get() + put, static_cast<std::size_t>(got - put));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            if (n == 0) {
+                errno = EIO;
+            }
+            return -1;
+        }
+        put += n;
+    }
+    return got;
+}
+
+} // namespace
+
+std::error_code copy_file_data(int from, int to, std::uint64_t size_hint) {
+    method how = method::kernel_copy;
+    std::unique_ptr<char[]> buffer;
+    std::uint64_t done = 0;
+    std::uint64_t next_pause = copy_chunk_size;
+    report_copy_progress(0, size_hint);
+    for (;;) {
+        ssize_t n = 0;
+        if (how == method::kernel_copy) {
+            n = ::copy_file_range(from, nullptr, to, nullptr, copy_chunk_size, 0);
+            // Some special file systems answer 0 at once although the file has content;
+            // the plain path finds out for certain (one more read on an empty file).
+            if ((n < 0 && done == 0 && method_unsupported(errno)) || (n == 0 && done == 0)) {
+                how = n == 0 ? method::read_write : method::send_file;
+                continue;
+            }
+        } else if (how == method::send_file) {
+            n = ::sendfile(to, from, nullptr, copy_chunk_size);
+            if (n < 0 && done == 0 && (errno == EINVAL || errno == ENOSYS)) {
+                how = method::read_write;
+                continue;
+            }
+        } else {
+            n = read_write_step(from, to, buffer);
+        }
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return last_error();
+        }
+        if (n == 0) {
+            break;
+        }
+        done += static_cast<std::uint64_t>(n);
+        if (done >= next_pause) {
+            while (done >= next_pause) {
+                next_pause += copy_chunk_size;
+            }
+            report_copy_progress(done, size_hint);
+            yield();
+        }
+    }
+    report_copy_progress(done, size_hint);
+    return {};
+}
+
+} // namespace brimtag

@@ -1,0 +1,21 @@
+#pragma once
+
+// The data path of a copy: the kernel copies in place where it can (copy_file_range may
+// share blocks or copy inside the file system), else sendfile, else plain read and write.
+// Nothing here syncs: a copy is as durable as any other file the user writes.
+
+#include <cstddef>
+#include <cstdint>
+#include <system_error>
+
+namespace brimtag {
+
+// Large files go in pieces of this size, with a yield and a progress report between them
+// so the window stays responsive inside one big file.
+inline constexpr std::size_t copy_chunk_size = std::size_t{8} << 20;
+
+// Copies everything from the read position of `from` to its end onto `to`. size_hint is
+// the source's size when the copy began, used for progress reports only.
+std::error_code copy_file_data(int from, int to, std::uint64_t size_hint);
+
+} // namespace brimtag

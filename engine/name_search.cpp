@@ -1,0 +1,152 @@
+#include "engine/name_search.h"
+
+#include "app/state/mod_brimtag.h"
+#include "engine/compose_name.h"
+#include "engine/file_tests.h"
+#include "engine/name_counter.h"
+#include "platform/path_separator.h"
+#include "platform/yield.h"
+
+#include <optional>
+#include <vector>
+
+namespace brimtag {
+namespace {
+
+search_outcome from_test(test_answer answer) {
+    return answer == test_answer::unanswered ? search_outcome::failed : search_outcome::not_met;
+}
+
+// The checks a source must pass before any name is tried; found means they all hold.
+search_outcome check_source(const std::string& source) {
+    if (source.empty() || va_str_Path_To.empty()) {
+        return search_outcome::not_met;
+    }
+    if (test_answer a = file_test(source); a != test_answer::present) {
+        return from_test(a);
+    }
+    if (!va_str_Path_From.empty()) {
+        if (test_answer a = folder_test(va_str_Path_From); a != test_answer::present) {
+            return from_test(a);
+        }
+    }
+    if (test_answer a = folder_test(va_str_Path_To); a != test_answer::present) {
+        return from_test(a);
+    }
+    return search_outcome::found;
+}
+
+// t(1) .. t(count) for the type: the letter tables for 1 and 2, the ten digits otherwise.
+// Nothing when a letter table is missing an element.
+std::optional<std::vector<std::string>> symbol_table(std::int32_t type, void (*step)()) {
+    std::vector<std::string> symbols;
+    if (type == 1 || type == 2) {
+        const text_table& letters = type == 1 ? va_str_Capital : va_str_Small;
+        for (int i = 1; i <= letters.count(); ++i) {
+            if (!letters.has(i)) {
+                return std::nullopt;
+            }
+            symbols.push_back(letters[i]);
+            step();
+        }
+    } else {
+        for (int i = 1; i <= 10; ++i) {
+            symbols.push_back(std::to_string(i - 1));
+            step();
+        }
+    }
+    return symbols;
+}
+
+name_options current_options() {
+    name_options options;
+    options.use_front = va_bln_Use_Front;
+    options.front = va_str_AddText_Front;
+    options.use_rear = va_bln_Use_Rear;
+    options.rear = va_str_AddText_Rear;
+    options.type = va_num_AddText_Type;
+    options.date_time = va_str_DateTimeStrings;
+    options.bad_chars = va_str_BadChars;
+    return options;
+}
+
+// One attempt's name: nothing when the counter cannot give one or the result is not a
+// plain name of the folder (a "/" in a front text, "..", too long).
+std::optional<std::string> attempt_name(const name_parts& parts, const name_options& options,
+                                        const name_counter& counter, void (*step)()) {
+    std::string counter_text;
+    if (options.type != date_time_type) {
+        std::optional<std::string> text = counter.text();
+        if (!text) {
+            return std::nullopt;
+        }
+        counter_text = std::move(*text);
+        for (std::int32_t i = 0; i < counter.figure(); ++i) {
+            step(); // after each position of the counter
+        }
+    }
+    std::string name = compose_name(parts, options, counter_text);
+    if (!is_plain_name(name)) {
+        return std::nullopt;
+    }
+    return name;
+}
+
+void no_step() {}
+
+} // namespace
+
+search_outcome search_free_name(const std::string& source, const name_claim& claim,
+                                search_pace pace) {
+    if (search_outcome checked = check_source(source); checked != search_outcome::found) {
+        return checked;
+    }
+    void (*const step)() = pace == search_pace::yielding ? &yield : &no_step;
+    const name_parts parts =
+        pace == search_pace::yielding ? split_name_parts(source) : split_name_parts_quietly(source);
+    std::optional<std::vector<std::string>> symbols = symbol_table(va_num_AddText_Type, step);
+    if (!symbols) {
+        return search_outcome::failed;
+    }
+    name_counter counter(va_num_AddText_Figure, std::move(*symbols));
+    std::int64_t taken = 0;
+    for (;;) {
+        const name_options options = current_options();
+        // The folder is read again too; one emptied by a handler in the meantime would
+        // otherwise put the copy at the root of the file system.
+        const std::string folder = va_str_Path_To;
+        if (folder.empty()) {
+            return search_outcome::failed;
+        }
+        const std::optional<std::string> name = attempt_name(parts, options, counter, step);
+        if (!name) {
+            return search_outcome::failed;
+        }
+        const test_answer entry = entry_test(folder + std::string(path_separator_text) + *name);
+        if (entry == test_answer::unanswered) {
+            return search_outcome::failed;
+        }
+        if (entry == test_answer::absent) {
+            claim_result result = claim_result::name_in_use;
+            if (!claim(folder, *name, result)) {
+                return search_outcome::failed;
+            }
+            if (result == claim_result::claimed) {
+                return search_outcome::found;
+            }
+        }
+        // The name is taken.
+        if (options.type == date_time_type) {
+            return search_outcome::no_name; // a date-time name is tried once only
+        }
+        if (!counter.advance(step)) {
+            return search_outcome::no_name;
+        }
+        if (++taken > counter.search_limit()) {
+            return search_outcome::no_name;
+        }
+        step();
+    }
+}
+
+} // namespace brimtag

@@ -1,0 +1,37 @@
+#pragma once
+
+// The search for a free name, shared by Copy_OneFile and the name preview: the checks a
+// source must pass, then one attempt per candidate name in odometer order.
+
+#include <functional>
+#include <string>
+
+namespace brimtag {
+
+enum class search_outcome {
+    not_met, // a check failed: the file is not copied, no line of its own
+    found,   // the claim took a name
+    no_name, // every name within the limit (or the one date-time name) is taken
+    failed   // something failed instead of answering, or a name cannot be made
+};
+
+// What the search does with a name the entry test found free.
+enum class claim_result {
+    claimed,    // done: the search ends with found
+    name_in_use // taken after all: counts as taken, the search goes on
+};
+// folder is the target folder of that attempt; false from the claim means it failed.
+using name_claim =
+    std::function<bool(const std::string& folder, const std::string& name, claim_result&)>;
+
+// How the search lets window events run.
+enum class search_pace {
+    yielding, // as a copy does: yield between its steps
+    quiet     // as the preview does inside a handler: no other handler runs meanwhile
+};
+
+// The source checks, then the search. Program state is read afresh at every attempt.
+search_outcome search_free_name(const std::string& source, const name_claim& claim,
+                                search_pace pace);
+
+} // namespace brimtag

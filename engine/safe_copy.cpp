@@ -1,0 +1,205 @@
+#include "engine/safe_copy.h"
+
+#include "engine/copy_data.h"
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace brimtag {
+namespace {
+
+before_name_taken_hook name_hook = nullptr;
+
+// The hidden temporary file of the copy in progress, for remove_temporary_copy().
+std::array<char, 4096> signal_path{};
+volatile std::sig_atomic_t signal_path_set = 0;
+
+void remember_for_signals(const std::string& folder, const std::string& name) {
+    signal_path_set = 0;
+    const std::string path = folder + "/" + name;
+    if (path.size() < signal_path.size()) {
+        std::memcpy(signal_path.data(), path.c_str(), path.size() + 1);
+        signal_path_set = 1;
+    }
+}
+
+void forget_for_signals() {
+    signal_path_set = 0;
+}
+
+std::error_code last_error() {
+    return {errno, std::system_category()};
+}
+
+void close_fd(int& fd) {
+    if (fd >= 0) {
+        ::close(fd);
+        fd = -1;
+    }
+}
+
+// An unnamed file can only be given a name through /proc (linkat with AT_EMPTY_PATH needs
+// a privilege on the kernels we run on), so without /proc we use hidden names.
+bool unnamed_files_linkable() {
+    static const bool linkable = ::access("/proc/self/fd", X_OK) == 0;
+    return linkable;
+}
+
+// Errors by which O_TMPFILE says the file system cannot make unnamed files.
+bool unnamed_unsupported(int error) {
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOENT;
+}
+
+std::string hidden_temp_name() {
+    std::uint64_t bits = 0;
+    if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits)) {
+        static std::uint64_t serial = 0;
+        bits = (static_cast<std::uint64_t>(::getpid()) << 32) ^ ++serial ^
+               static_cast<std::uint64_t>(::time(nullptr));
+    }
+    std::array<char, 40> text{};
+    std::snprintf(text.data(), text.size(), ".brimtag-%016llx.part",
+                  static_cast<unsigned long long>(bits));
+    return text.data();
+}
+
+// Keeps the source's permission bits and times. A file system that cannot store them
+// (FAT, say) still gets the copy, as other copy tools do.
+void keep_metadata(int fd, const struct stat& source) {
+    ::fchmod(fd, source.st_mode & 0777);
+    const std::array<timespec, 2> times{source.st_atim, source.st_mtim};
+    ::futimens(fd, times.data());
+}
+
+} // namespace
+
+void set_before_name_taken_hook(before_name_taken_hook hook) {
+    name_hook = hook;
+}
+
+void remove_temporary_copy() noexcept {
+    if (signal_path_set != 0) {
+        ::unlink(signal_path.data());
+    }
+}
+
+std::error_code safe_copy::prepare(const std::string& source, const std::string& folder) {
+    discard();
+    std::error_code error = write_temporary(source, folder);
+    if (error) {
+        discard();
+    }
+    return error;
+}
+
+std::error_code safe_copy::write_temporary(const std::string& source, const std::string& folder) {
+    folder_ = folder;
+    // O_NONBLOCK: should a fifo have replaced the source since the file test, opening it
+    // returns at once instead of waiting for a writer; fstat then refuses it.
+    source_fd_ = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (source_fd_ < 0) {
+        return last_error();
+    }
+    struct stat info {};
+    if (::fstat(source_fd_, &info) != 0) {
+        return last_error();
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return std::make_error_code(std::errc::operation_not_supported);
+    }
+    folder_fd_ = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder_fd_ < 0) {
+        return last_error();
+    }
+    // While the data is written nobody but the owner may open the file, and never more
+    // than the source allows.
+    const mode_t mode = info.st_mode & 0600;
+    if (unnamed_files_linkable()) {
+        temp_fd_ = ::openat(folder_fd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        if (temp_fd_ < 0 && !unnamed_unsupported(errno)) {
+            return last_error();
+        }
+    }
+    for (int tries = 0; temp_fd_ < 0 && tries < 100; ++tries) {
+        std::string name = hidden_temp_name();
+        // O_EXCL: the temporary name must be new, or we would write into someone's file.
+        temp_fd_ = ::openat(folder_fd_, name.c_str(),
+                            O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (temp_fd_ >= 0) {
+            temp_name_ = std::move(name);
+            remember_for_signals(folder_, temp_name_);
+        } else if (errno != EEXIST) {
+            return last_error();
+        }
+    }
+    if (temp_fd_ < 0) {
+        return std::make_error_code(std::errc::file_exists);
+    }
+    const std::uint64_t size = info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+    if (std::error_code error = copy_file_data(source_fd_, temp_fd_, size)) {
+        return error;
+    }
+    keep_metadata(temp_fd_, info);
+    close_fd(source_fd_);
+    return {};
+}
+
+std::error_code safe_copy::take_name(const std::string& name, take_result& result) {
+    result = take_result::name_in_use;
+    if (name_hook != nullptr) {
+        name_hook(folder_, name);
+    }
+    int outcome = 0;
+    if (temp_name_.empty()) {
+        std::array<char, 64> proc_path{};
+        std::snprintf(proc_path.data(), proc_path.size(), "/proc/self/fd/%d", temp_fd_);
+        outcome = ::linkat(AT_FDCWD, proc_path.data(), folder_fd_, name.c_str(), AT_SYMLINK_FOLLOW);
+    } else {
+        outcome =
+            ::renameat2(folder_fd_, temp_name_.c_str(), folder_fd_, name.c_str(), RENAME_NOREPLACE);
+        if (outcome != 0 && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+            // No rename without replacing here: a hard link cannot replace either.
+            outcome = ::linkat(folder_fd_, temp_name_.c_str(), folder_fd_, name.c_str(), 0);
+            if (outcome == 0) {
+                ::unlinkat(folder_fd_, temp_name_.c_str(), 0);
+            }
+        }
+        if (outcome == 0) {
+            forget_for_signals();
+            temp_name_.clear();
+        }
+    }
+    if (outcome != 0) {
+        return errno == EEXIST ? std::error_code{} : last_error();
+    }
+    result = take_result::taken;
+    close_all();
+    return {};
+}
+
+void safe_copy::discard() {
+    if (!temp_name_.empty() && folder_fd_ >= 0) {
+        ::unlinkat(folder_fd_, temp_name_.c_str(), 0);
+        forget_for_signals();
+    }
+    temp_name_.clear();
+    close_all();
+}
+
+void safe_copy::close_all() {
+    close_fd(temp_fd_);
+    close_fd(source_fd_);
+    close_fd(folder_fd_);
+    folder_.clear();
+}
+
+} // namespace brimtag
