@@ -7,7 +7,7 @@ check_box::check_box(QWidget* container, const std::string& name, const std::str
     box_->setTristate(false);
     attach(box_, name);
     // A user's click changes the state; code changes are raised by set_Value itself.
-    QObject::connect(box_, &QCheckBox::stateChanged, box_, [this](int) {
+    QObject::connect(box_, &QCheckBox::stateChanged, events(), [this](int) {
         if (!setting_ && on_click) {
             on_click();
         }

@@ -16,9 +16,9 @@ combo_box::combo_box(QWidget* container, const std::string& name, bool sorted)
     box_->setDuplicatesEnabled(true);
     box_->lineEdit()->setCompleter(nullptr);
     attach(box_, name);
-    QObject::connect(box_, &QComboBox::editTextChanged, box_,
+    QObject::connect(box_, &QComboBox::editTextChanged, events(),
                      [this](const QString&) { text_edited_by_user(); });
-    QObject::connect(box_->view()->verticalScrollBar(), &QScrollBar::valueChanged, box_,
+    QObject::connect(box_->view()->verticalScrollBar(), &QScrollBar::valueChanged, events(),
                      [this](int) {
                          if (on_scroll) {
                              on_scroll();
@@ -71,14 +71,13 @@ bool combo_box::AddItem(const std::string& item) {
             ++at;
         }
     }
-    // Qt shows the first item of an empty list in the text line; the text line keeps
-    // what it had.
+    // Qt shows the first item of an empty list in the text line, and shows the current
+    // item's text again whenever that item's data changes: with no current item the text
+    // line keeps what it had.
     const QString kept = box_->currentText();
     setting_ = true;
     box_->insertItem(at, text, 0);
-    if (box_->currentText() != kept) {
-        box_->setEditText(kept);
-    }
+    keep_text(kept);
     setting_ = false;
     new_index_ = at;
     return true;
@@ -116,8 +115,21 @@ bool combo_box::set_ItemData(int index, int value) {
     if (index < 0 || index >= box_->count()) {
         return false;
     }
+    const QString kept = box_->currentText();
+    setting_ = true;
     box_->setItemData(index, value);
+    keep_text(kept);
+    setting_ = false;
     return true;
+}
+
+void combo_box::keep_text(const QString& kept) {
+    if (box_->currentIndex() != -1) {
+        box_->setCurrentIndex(-1);
+    }
+    if (box_->currentText() != kept) {
+        box_->setEditText(kept);
+    }
 }
 
 } // namespace brimtag

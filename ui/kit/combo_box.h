@@ -49,6 +49,7 @@ public:
 
 private:
     void text_edited_by_user();
+    void keep_text(const QString& kept);
 
     QComboBox* box_;
     bool sorted_;

@@ -6,7 +6,7 @@ command_button::command_button(QWidget* container, const std::string& name,
                                const std::string& caption)
     : button_(new QPushButton(QString::fromStdString(caption), container)) {
     attach(button_, name);
-    QObject::connect(button_, &QPushButton::clicked, button_, [this] {
+    QObject::connect(button_, &QPushButton::clicked, events(), [this] {
         if (on_click) {
             on_click();
         }

@@ -1,5 +1,6 @@
 #include "ui/kit/control.h"
 
+#include "ui/kit/key_filter.h"
 #include "ui/kit/twips.h"
 
 #include <QCursor>
@@ -30,7 +31,21 @@ QPoint client_origin(const QWidget* container) {
     return container->contentsRect().topLeft();
 }
 
-control::~control() = default;
+// The control owns its widget. Its handlers are gone by now (they live in the derived
+// part), so the widget is cut off from them before it goes: no signal, no event filter.
+control::~control() {
+    events_.reset();
+    if (!widget_) {
+        return;
+    }
+    widget_->blockSignals(true);
+    for (QObject* child : widget_->children()) {
+        if (dynamic_cast<key_filter*>(child) != nullptr) {
+            delete child;
+        }
+    }
+    delete widget_;
+}
 
 void control::attach(QWidget* widget, const std::string& name) {
     widget_ = widget;

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 #include <string>
 
 namespace brimtag {
@@ -62,10 +63,14 @@ public:
     void apply_geometry();
 
 protected:
+    // The context of every Qt connection to the control's handlers: it goes first when
+    // the control goes, so no signal reaches a half-destroyed control.
+    QObject* events() { return events_.get(); }
     // Takes the widget and names it; its place starts at 0, 0 with no size.
     void attach(QWidget* widget, const std::string& name);
 
 private:
+    std::unique_ptr<QObject> events_ = std::make_unique<QObject>();
     QPointer<QWidget> widget_;
     int left_ = 0;
     int top_ = 0;

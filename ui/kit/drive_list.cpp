@@ -26,7 +26,7 @@ drive_list::drive_list(QWidget* container, const std::string& name)
     fill(mounted_volumes());
     selected_ = "/";
     box_->setCurrentIndex(0);
-    QObject::connect(box_, &QComboBox::activated, box_, [this](int index) {
+    QObject::connect(box_, &QComboBox::activated, events(), [this](int index) {
         const std::string picked = List(index);
         if (setting_ || picked.empty() || picked == selected_) {
             return;

@@ -80,7 +80,7 @@ file_list::file_list(QWidget* container, const std::string& name)
 
 file_list::~file_list() {
     // A listing running in a nested event loop must not come back to a list that is gone.
-    ++generation_;
+    ++state_->generation;
 }
 
 bool file_list::set_Path(const std::string& path) {
@@ -91,18 +91,29 @@ bool file_list::set_Path(const std::string& path) {
     if (*folder == path_) {
         return true;
     }
-    if (!relist(*folder)) {
+    switch (relist(*folder)) {
+    case listing_result::refused:
         return false;
+    case listing_result::superseded:
+        // A handler that ran meanwhile listed another folder; this list may even be gone.
+        return true;
+    case listing_result::done:
+        break;
     }
-    if (path_ == *folder && on_path_change) {
+    if (on_path_change) {
         on_path_change();
     }
-    return path_ == *folder;
+    return true;
+}
+
+// Lists the open folder again; nothing to do before the first folder.
+bool file_list::relist_open_folder() {
+    return path_.empty() || relist(path_) != listing_result::refused;
 }
 
 bool file_list::set_Pattern(const std::string& pattern) {
     pattern_ = pattern;
-    return path_.empty() || relist(path_);
+    return relist_open_folder();
 }
 
 namespace {
@@ -116,42 +127,43 @@ bool set_flag(bool& flag, bool on) {
 } // namespace
 
 bool file_list::set_Normal(bool on) {
-    return !set_flag(filter_.normal, on) || path_.empty() || relist(path_);
+    return !set_flag(filter_.normal, on) || relist_open_folder();
 }
 
 bool file_list::set_ReadOnly(bool on) {
-    return !set_flag(filter_.read_only, on) || path_.empty() || relist(path_);
+    return !set_flag(filter_.read_only, on) || relist_open_folder();
 }
 
 bool file_list::set_Archive(bool on) {
-    return !set_flag(filter_.archive, on) || path_.empty() || relist(path_);
+    return !set_flag(filter_.archive, on) || relist_open_folder();
 }
 
 bool file_list::set_Hidden(bool on) {
-    return !set_flag(filter_.hidden, on) || path_.empty() || relist(path_);
+    return !set_flag(filter_.hidden, on) || relist_open_folder();
 }
 
 bool file_list::set_System(bool on) {
-    return !set_flag(filter_.system, on) || path_.empty() || relist(path_);
+    return !set_flag(filter_.system, on) || relist_open_folder();
 }
 
 bool file_list::Refresh() {
-    return path_.empty() || relist(path_);
+    return relist_open_folder();
 }
 
 // Reads the folder, processing pending events after every batch of entries. A listing
 // asked for by a handler that ran meanwhile supersedes this one, which then stops.
-bool file_list::relist(const std::string& folder) {
+file_list::listing_result file_list::relist(const std::string& folder) {
     folder_reader reader(folder);
     if (!reader.is_open()) {
-        return false;
+        return listing_result::refused;
     }
-    const unsigned mine = ++generation_;
+    const std::shared_ptr<listing_state> state = state_;
+    const unsigned mine = ++state->generation;
     const name_pattern pattern(pattern_);
     const attribute_filter filter = filter_;
     std::vector<std::string> names;
     int since_yield = 0;
-    ++listing_depth_;
+    ++state->depth;
     while (const dirent* entry = reader.next()) {
         const char* name = entry->d_name;
         const bool dots =
@@ -165,13 +177,13 @@ bool file_list::relist(const std::string& folder) {
         if (++since_yield == batch_size) {
             since_yield = 0;
             process_pending_events();
-            if (generation_ != mine) {
-                --listing_depth_;
-                return true;
+            if (state->generation != mine) {
+                --state->depth;
+                return listing_result::superseded;
             }
         }
     }
-    --listing_depth_;
+    --state->depth;
     std::sort(names.begin(), names.end(), name_before);
     std::vector<name_list_model::row> rows;
     rows.reserve(names.size());
@@ -181,7 +193,7 @@ bool file_list::relist(const std::string& folder) {
     }
     model_->reset_rows(std::move(rows));
     path_ = folder;
-    return true;
+    return listing_result::done;
 }
 
 int file_list::ListCount() const {

@@ -62,22 +62,29 @@ public:
     bool set_FontName(const std::string& face);
 
     // Whether a listing is under way (true only while events run inside a listing).
-    bool listing() const { return listing_depth_ > 0; }
+    bool listing() const { return state_->depth > 0; }
     // Entries read between two rounds of pending events.
     static constexpr int batch_size = 2000;
 
     std::function<void()> on_path_change;
 
 private:
-    bool relist(const std::string& folder);
+    enum class listing_result { done, refused, superseded };
+    listing_result relist(const std::string& folder);
+    bool relist_open_folder();
 
     QListView* view_;
     name_list_model* model_;
     std::string path_;
     std::string pattern_ = "*.*";
     attribute_filter filter_;
-    unsigned generation_ = 0;
-    int listing_depth_ = 0;
+    // Shared with the listings under way, which may outlive the list: a listing that comes
+    // back from the pending events finds out from it whether it still counts.
+    struct listing_state {
+        unsigned generation = 0;
+        int depth = 0;
+    };
+    std::shared_ptr<listing_state> state_ = std::make_shared<listing_state>();
 };
 
 } // namespace brimtag

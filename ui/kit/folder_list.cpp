@@ -113,7 +113,7 @@ folder_list::folder_list(QWidget* container, const std::string& name)
     : view_(new list_view(container, *this)), model_(new name_list_model(view_)) {
     view_->setModel(model_);
     attach(view_, name);
-    QObject::connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, view_,
+    QObject::connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, events(),
                      [this](const QModelIndex& current, const QModelIndex&) {
                          const int depth = static_cast<int>(ancestors_.size());
                          list_index_ = current.isValid() ? current.row() - depth : -1;

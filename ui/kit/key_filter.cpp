@@ -44,8 +44,8 @@ bool key_filter::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     auto* key = static_cast<QKeyEvent*>(event);
-    // A character typed in place of a refused one comes back here marked by its zero key.
-    if (key->key() == 0) {
+    // A character typed in place of another comes back through here as it is sent.
+    if (replaying_) {
         return false;
     }
     const int original = key_code_of(*key);
@@ -59,8 +59,11 @@ bool key_filter::eventFilter(QObject* watched, QEvent* event) {
     }
     if (code > 0 && code <= 0x10FFFF) {
         const char32_t point = static_cast<char32_t>(code);
-        QKeyEvent replacement(QEvent::KeyPress, 0, key->modifiers(), QString::fromUcs4(&point, 1));
+        QKeyEvent replacement(QEvent::KeyPress, Qt::Key_unknown, key->modifiers(),
+                              QString::fromUcs4(&point, 1));
+        replaying_ = true;
         QCoreApplication::sendEvent(watched, &replacement);
+        replaying_ = false;
     }
     return true;
 }

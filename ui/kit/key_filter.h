@@ -27,6 +27,7 @@ protected:
 private:
     std::function<void(int&)>* on_key_press_;
     std::function<void()>* on_lost_focus_;
+    bool replaying_ = false;
 };
 
 } // namespace brimtag

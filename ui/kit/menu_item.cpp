@@ -33,7 +33,7 @@ menu_item::menu_item(menu_item& parent, const std::string& name, const std::stri
 }
 
 void menu_item::connect_click() {
-    QObject::connect(action_, &QAction::triggered, action_, [this] {
+    QObject::connect(action_, &QAction::triggered, events_.get(), [this] {
         if (on_click) {
             on_click();
         }

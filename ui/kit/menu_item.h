@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace brimtag {
@@ -34,6 +35,8 @@ public:
 private:
     void connect_click();
 
+    // The context of the click connection: it goes (and the connection with it) first.
+    std::unique_ptr<QObject> events_ = std::make_unique<QObject>();
     QMenu* menu_ = nullptr;
     QAction* action_ = nullptr;
 };

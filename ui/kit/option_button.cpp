@@ -9,7 +9,7 @@ option_button::option_button(QWidget* container, const std::string& name,
     // containing box.
     button_->setAutoExclusive(true);
     attach(button_, name);
-    QObject::connect(button_, &QRadioButton::toggled, button_, [this](bool on) {
+    QObject::connect(button_, &QRadioButton::toggled, events(), [this](bool on) {
         if (on && !setting_ && on_click) {
             on_click();
         }

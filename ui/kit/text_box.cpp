@@ -20,7 +20,7 @@ text_box::text_box(QWidget* container, const std::string& name, bool multi_line,
                                                         : Qt::ScrollBarAlwaysOff);
         lines_->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn
                                                     : Qt::ScrollBarAlwaysOff);
-        QObject::connect(lines_, &QPlainTextEdit::textChanged, lines_, [this] {
+        QObject::connect(lines_, &QPlainTextEdit::textChanged, events(), [this] {
             if (setting_) {
                 return;
             }
@@ -35,7 +35,7 @@ text_box::text_box(QWidget* container, const std::string& name, bool multi_line,
         widget = lines_;
     } else {
         line_ = new QLineEdit(container);
-        QObject::connect(line_, &QLineEdit::textChanged, line_, [this](const QString& now) {
+        QObject::connect(line_, &QLineEdit::textChanged, events(), [this](const QString& now) {
             if (!setting_ && now != known_text_) {
                 known_text_ = now;
                 if (on_change) {
