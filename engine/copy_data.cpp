@@ -88,6 +88,9 @@ std::error_code copy_file_data(int from, int to, std::uint64_t size_hint) {
             break;
         }
         done += static_cast<std::uint64_t>(n);
+        if (size_hint > 0 && done == size_hint) {
+            break; // all of it: spare small files the call that would only find the end
+        }
         if (done >= next_pause) {
             while (done >= next_pause) {
                 next_pause += copy_chunk_size;

@@ -1,5 +1,6 @@
 #include "app/state/mod_brimtag.h"
 #include "engine/copy_engine.h"
+#include "engine/copy_one_file.h"
 #include "engine/copy_progress_report.h"
 #include "engine/error_lines.h"
 #include "engine/file_tests.h"
@@ -32,7 +33,7 @@ bool copy_every_listed_file() {
             continue; // gone since it was listed, a folder, or no regular file at all
         }
         begin_progress_file(index, upper, path);
-        if (!Copy_OneFile(path)) {
+        if (!copy_one_listed_file(path)) {
             va_var_ErrorList.append(cant_copy_line(path));
         }
     }

@@ -37,18 +37,4 @@ test_answer folder_test(const std::string& path) {
     return followed_test(path, S_IFDIR);
 }
 
-test_answer entry_test(const std::string& path) {
-    if (holds_nul(path)) {
-        return test_answer::unanswered;
-    }
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0) {
-        return test_answer::present;
-    }
-    // Only "no such entry" frees a name. Anything else (the folder cannot be searched, a
-    // name too long, a folder that is no longer one) leaves the question open, and an
-    // open question never counts as a free name.
-    return errno == ENOENT ? test_answer::absent : test_answer::unanswered;
-}
-
 } // namespace brimtag

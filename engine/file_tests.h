@@ -1,7 +1,7 @@
 #pragma once
 
-// The three file-system tests of the copy engine. Each answers present or absent, or
-// fails to answer (the folder cannot be searched, the device does not respond, ...).
+// The file-system tests of the copy engine. Each answers present or absent, or fails to
+// answer (the folder cannot be searched, the device does not respond, ...).
 
 #include <string>
 
@@ -17,8 +17,7 @@ test_answer file_test(const std::string& path);
 // A folder of that path exists, symlinks followed.
 test_answer folder_test(const std::string& path);
 
-// Anything of that path exists, the path's last part not followed: a dangling symlink, a
-// fifo, a folder or a hidden file each make the name taken.
-test_answer entry_test(const std::string& path);
+// The entry test for names in the target folder: target_folder::entry_test
+// (engine/target_folder.h).
 
 } // namespace brimtag

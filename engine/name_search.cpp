@@ -4,7 +4,6 @@
 #include "engine/compose_name.h"
 #include "engine/file_tests.h"
 #include "engine/name_counter.h"
-#include "platform/path_separator.h"
 #include "platform/yield.h"
 
 #include <optional>
@@ -17,20 +16,23 @@ search_outcome from_test(test_answer answer) {
     return answer == test_answer::unanswered ? search_outcome::failed : search_outcome::not_met;
 }
 
-// The checks a source must pass before any name is tried; found means they all hold.
-search_outcome check_source(const std::string& source) {
-    if (source.empty() || va_str_Path_To.empty()) {
+// The checks a source must pass before any name is tried; found means they all hold. The
+// target folder's test opens it.
+search_outcome check_source(const search_request& request, target_folder& folder) {
+    if (request.source.empty() || va_str_Path_To.empty()) {
         return search_outcome::not_met;
     }
-    if (test_answer a = file_test(source); a != test_answer::present) {
-        return from_test(a);
+    if (!request.source_known_as_file) {
+        if (test_answer a = file_test(request.source); a != test_answer::present) {
+            return from_test(a);
+        }
     }
     if (!va_str_Path_From.empty()) {
         if (test_answer a = folder_test(va_str_Path_From); a != test_answer::present) {
             return from_test(a);
         }
     }
-    if (test_answer a = folder_test(va_str_Path_To); a != test_answer::present) {
+    if (test_answer a = folder.open(va_str_Path_To); a != test_answer::present) {
         return from_test(a);
     }
     return search_outcome::found;
@@ -96,14 +98,15 @@ void no_step() {}
 
 } // namespace
 
-search_outcome search_free_name(const std::string& source, const name_claim& claim,
-                                search_pace pace) {
-    if (search_outcome checked = check_source(source); checked != search_outcome::found) {
+search_outcome search_free_name(const search_request& request, target_folder& folder,
+                                const name_claim& claim) {
+    if (search_outcome checked = check_source(request, folder); checked != search_outcome::found) {
         return checked;
     }
-    void (*const step)() = pace == search_pace::yielding ? &yield : &no_step;
+    const bool yielding = request.pace == search_pace::yielding;
+    void (*const step)() = yielding ? &yield : &no_step;
     const name_parts parts =
-        pace == search_pace::yielding ? split_name_parts(source) : split_name_parts_quietly(source);
+        yielding ? split_name_parts(request.source) : split_name_parts_quietly(request.source);
     std::optional<std::vector<std::string>> symbols = symbol_table(va_num_AddText_Type, step);
     if (!symbols) {
         return search_outcome::failed;
@@ -111,18 +114,16 @@ search_outcome search_free_name(const std::string& source, const name_claim& cla
     name_counter counter(va_num_AddText_Figure, std::move(*symbols));
     std::int64_t taken = 0;
     for (;;) {
+        // The folder is read again too, first, as a path is composed. One emptied by a
+        // handler in the meantime would put the copy at the root of the file system; one
+        // that is gone is a failure.
+        const std::string folder_path = va_str_Path_To;
         const name_options options = current_options();
-        // The folder is read again too; one emptied by a handler in the meantime would
-        // otherwise put the copy at the root of the file system.
-        const std::string folder = va_str_Path_To;
-        if (folder.empty()) {
-            return search_outcome::failed;
-        }
         const std::optional<std::string> name = attempt_name(parts, options, counter, step);
-        if (!name) {
+        if (!name || folder_path.empty() || folder.open(folder_path) != test_answer::present) {
             return search_outcome::failed;
         }
-        const test_answer entry = entry_test(folder + std::string(path_separator_text) + *name);
+        const test_answer entry = folder.entry_test(*name);
         if (entry == test_answer::unanswered) {
             return search_outcome::failed;
         }

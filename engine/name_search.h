@@ -3,6 +3,8 @@
 // The search for a free name, shared by Copy_OneFile and the name preview: the checks a
 // source must pass, then one attempt per candidate name in odometer order.
 
+#include "engine/target_folder.h"
+
 #include <functional>
 #include <string>
 
@@ -20,9 +22,9 @@ enum class claim_result {
     claimed,    // done: the search ends with found
     name_in_use // taken after all: counts as taken, the search goes on
 };
-// folder is the target folder of that attempt; false from the claim means it failed.
+// The folder is the target folder of that attempt, held open; false means the claim failed.
 using name_claim =
-    std::function<bool(const std::string& folder, const std::string& name, claim_result&)>;
+    std::function<bool(const target_folder& folder, const std::string& name, claim_result&)>;
 
 // How the search lets window events run.
 enum class search_pace {
@@ -30,8 +32,17 @@ enum class search_pace {
     quiet     // as the preview does inside a handler: no other handler runs meanwhile
 };
 
-// The source checks, then the search. Program state is read afresh at every attempt.
-search_outcome search_free_name(const std::string& source, const name_claim& claim,
-                                search_pace pace);
+struct search_request {
+    const std::string& source;
+    search_pace pace = search_pace::yielding;
+    // The caller has just found the source to be a file, with nothing run in between, so
+    // the same test need not be made again.
+    bool source_known_as_file = false;
+};
+
+// The source checks, then the search. Program state is read afresh at every attempt; the
+// folder of each attempt is held in `folder`, which must outlive whatever the claim made.
+search_outcome search_free_name(const search_request& request, target_folder& folder,
+                                const name_claim& claim);
 
 } // namespace brimtag

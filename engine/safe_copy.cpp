@@ -18,6 +18,7 @@ namespace brimtag {
 namespace {
 
 before_name_taken_hook name_hook = nullptr;
+bool unnamed_allowed = true;
 
 // The hidden temporary file of the copy in progress, for remove_temporary_copy().
 std::array<char, 4096> signal_path{};
@@ -86,13 +87,17 @@ void set_before_name_taken_hook(before_name_taken_hook hook) {
     name_hook = hook;
 }
 
+void set_unnamed_temporaries_allowed(bool allowed) {
+    unnamed_allowed = allowed;
+}
+
 void remove_temporary_copy() noexcept {
     if (signal_path_set != 0) {
         ::unlink(signal_path.data());
     }
 }
 
-std::error_code safe_copy::prepare(const std::string& source, const std::string& folder) {
+std::error_code safe_copy::prepare(const std::string& source, const target_folder& folder) {
     discard();
     std::error_code error = write_temporary(source, folder);
     if (error) {
@@ -101,8 +106,8 @@ std::error_code safe_copy::prepare(const std::string& source, const std::string&
     return error;
 }
 
-std::error_code safe_copy::write_temporary(const std::string& source, const std::string& folder) {
-    folder_ = folder;
+std::error_code safe_copy::write_temporary(const std::string& source, const target_folder& folder) {
+    folder_ = folder.path();
     // O_NONBLOCK: should a fifo have replaced the source since the file test, opening it
     // returns at once instead of waiting for a writer; fstat then refuses it.
     source_fd_ = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -116,33 +121,10 @@ std::error_code safe_copy::write_temporary(const std::string& source, const std:
     if (!S_ISREG(info.st_mode)) {
         return std::make_error_code(std::errc::operation_not_supported);
     }
-    folder_fd_ = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (folder_fd_ < 0) {
-        return last_error();
-    }
     // While the data is written nobody but the owner may open the file, and never more
     // than the source allows.
-    const mode_t mode = info.st_mode & 0600;
-    if (unnamed_files_linkable()) {
-        temp_fd_ = ::openat(folder_fd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-        if (temp_fd_ < 0 && !unnamed_unsupported(errno)) {
-            return last_error();
-        }
-    }
-    for (int tries = 0; temp_fd_ < 0 && tries < 100; ++tries) {
-        std::string name = hidden_temp_name();
-        // O_EXCL: the temporary name must be new, or we would write into someone's file.
-        temp_fd_ = ::openat(folder_fd_, name.c_str(),
-                            O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (temp_fd_ >= 0) {
-            temp_name_ = std::move(name);
-            remember_for_signals(folder_, temp_name_);
-        } else if (errno != EEXIST) {
-            return last_error();
-        }
-    }
-    if (temp_fd_ < 0) {
-        return std::make_error_code(std::errc::file_exists);
+    if (std::error_code error = create_temporary(folder, info.st_mode & 0600)) {
+        return error;
     }
     const std::uint64_t size = info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
     if (std::error_code error = copy_file_data(source_fd_, temp_fd_, size)) {
@@ -153,7 +135,41 @@ std::error_code safe_copy::write_temporary(const std::string& source, const std:
     return {};
 }
 
-std::error_code safe_copy::take_name(const std::string& name, take_result& result) {
+std::error_code safe_copy::create_temporary(const target_folder& folder, mode_t mode) {
+    if (unnamed_allowed && unnamed_files_linkable()) {
+        temp_fd_ = ::openat(folder.fd(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        if (temp_fd_ >= 0) {
+            return {};
+        }
+        if (!unnamed_unsupported(errno)) {
+            return last_error();
+        }
+    }
+    // A hidden name needs removing on failure, also after the search has let go of the
+    // folder: keep a handle of our own.
+    hidden_folder_fd_ = ::fcntl(folder.fd(), F_DUPFD_CLOEXEC, 0);
+    if (hidden_folder_fd_ < 0) {
+        return last_error();
+    }
+    for (int tries = 0; tries < 100; ++tries) {
+        std::string name = hidden_temp_name();
+        // O_EXCL: the temporary name must be new, or we would write into someone's file.
+        temp_fd_ = ::openat(hidden_folder_fd_, name.c_str(),
+                            O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (temp_fd_ >= 0) {
+            temp_name_ = std::move(name);
+            remember_for_signals(folder_, temp_name_);
+            return {};
+        }
+        if (errno != EEXIST) {
+            return last_error();
+        }
+    }
+    return std::make_error_code(std::errc::file_exists);
+}
+
+std::error_code safe_copy::take_name(const target_folder& folder, const std::string& name,
+                                     take_result& result) {
     result = take_result::name_in_use;
     if (name_hook != nullptr) {
         name_hook(folder_, name);
@@ -162,15 +178,16 @@ std::error_code safe_copy::take_name(const std::string& name, take_result& resul
     if (temp_name_.empty()) {
         std::array<char, 64> proc_path{};
         std::snprintf(proc_path.data(), proc_path.size(), "/proc/self/fd/%d", temp_fd_);
-        outcome = ::linkat(AT_FDCWD, proc_path.data(), folder_fd_, name.c_str(), AT_SYMLINK_FOLLOW);
-    } else {
         outcome =
-            ::renameat2(folder_fd_, temp_name_.c_str(), folder_fd_, name.c_str(), RENAME_NOREPLACE);
+            ::linkat(AT_FDCWD, proc_path.data(), folder.fd(), name.c_str(), AT_SYMLINK_FOLLOW);
+    } else {
+        outcome = ::renameat2(hidden_folder_fd_, temp_name_.c_str(), folder.fd(), name.c_str(),
+                              RENAME_NOREPLACE);
         if (outcome != 0 && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
             // No rename without replacing here: a hard link cannot replace either.
-            outcome = ::linkat(folder_fd_, temp_name_.c_str(), folder_fd_, name.c_str(), 0);
+            outcome = ::linkat(hidden_folder_fd_, temp_name_.c_str(), folder.fd(), name.c_str(), 0);
             if (outcome == 0) {
-                ::unlinkat(folder_fd_, temp_name_.c_str(), 0);
+                ::unlinkat(hidden_folder_fd_, temp_name_.c_str(), 0);
             }
         }
         if (outcome == 0) {
@@ -187,8 +204,8 @@ std::error_code safe_copy::take_name(const std::string& name, take_result& resul
 }
 
 void safe_copy::discard() {
-    if (!temp_name_.empty() && folder_fd_ >= 0) {
-        ::unlinkat(folder_fd_, temp_name_.c_str(), 0);
+    if (!temp_name_.empty() && hidden_folder_fd_ >= 0) {
+        ::unlinkat(hidden_folder_fd_, temp_name_.c_str(), 0);
         forget_for_signals();
     }
     temp_name_.clear();
@@ -198,7 +215,7 @@ void safe_copy::discard() {
 void safe_copy::close_all() {
     close_fd(temp_fd_);
     close_fd(source_fd_);
-    close_fd(folder_fd_);
+    close_fd(hidden_folder_fd_);
     folder_.clear();
 }
 

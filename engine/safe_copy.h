@@ -10,7 +10,10 @@
 // which fail with EEXIST rather than replace an entry that appeared after the entry test.
 // A failed or abandoned copy removes its temporary file.
 
+#include "engine/target_folder.h"
+
 #include <string>
+#include <sys/types.h>
 #include <system_error>
 
 namespace brimtag {
@@ -29,27 +32,31 @@ public:
 
     // Opens the source (it must still be a regular file: a fifo or device swapped in since
     // the file test is refused, and opening never blocks) and writes its data into a new
-    // temporary file in the folder. An earlier prepared copy is discarded first.
-    std::error_code prepare(const std::string& source, const std::string& folder);
+    // temporary file in the open folder. An earlier prepared copy is discarded first.
+    std::error_code prepare(const std::string& source, const target_folder& folder);
 
     bool prepared() const { return temp_fd_ >= 0; }
+    // The path of the folder the prepared copy waits in.
     const std::string& folder() const { return folder_; }
 
-    // Gives the prepared file the plain name inside the folder. After taken, this object
-    // holds nothing any more; after name_in_use, the prepared file waits for another name.
-    // An error leaves the prepared file for discard().
-    std::error_code take_name(const std::string& name, take_result& result);
+    // Gives the prepared file the plain name inside the folder it was prepared in, which
+    // must still be open. After taken, this object holds nothing any more; after
+    // name_in_use, the prepared file waits for another name. An error leaves the prepared
+    // file for discard().
+    std::error_code take_name(const target_folder& folder, const std::string& name,
+                              take_result& result);
 
     // Removes the temporary file, if any, and closes everything.
     void discard();
 
 private:
-    std::error_code write_temporary(const std::string& source, const std::string& folder);
+    std::error_code write_temporary(const std::string& source, const target_folder& folder);
+    std::error_code create_temporary(const target_folder& folder, mode_t mode);
     void close_all();
 
     int source_fd_ = -1;
-    int folder_fd_ = -1;
     int temp_fd_ = -1;
+    int hidden_folder_fd_ = -1; // our own handle on the folder of a hidden temporary name
     std::string folder_;
     std::string temp_name_; // empty for an unnamed (O_TMPFILE) file
 };
@@ -59,6 +66,10 @@ private:
 // default) calls nothing.
 using before_name_taken_hook = void (*)(const std::string& folder, const std::string& name);
 void set_before_name_taken_hook(before_name_taken_hook hook);
+
+// For tests: false makes every copy take the hidden-name path that file systems without
+// unnamed files take (true, the default, uses unnamed files wherever they work).
+void set_unnamed_temporaries_allowed(bool allowed);
 
 // Removes the hidden temporary file of the copy in progress, if there is one; safe to call
 // from a signal handler (SIGTERM, SIGINT) before the program ends. Unnamed temporary files

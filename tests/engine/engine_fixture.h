@@ -37,6 +37,7 @@ protected:
     void TearDown() override {
         set_yield_hook(nullptr);
         set_before_name_taken_hook(nullptr);
+        set_unnamed_temporaries_allowed(true);
         set_copy_progress_hook(nullptr);
         reset_program_state();
         set_clock_source(nullptr);

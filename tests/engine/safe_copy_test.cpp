@@ -1,0 +1,117 @@
+#include "engine/error_lines.h"
+#include "tests/engine/engine_fixture.h"
+#include "tests/engine/engine_fixture_mount.h"
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace brimtag::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every copy runs both ways: with an unnamed temporary file, and with the hidden
+// temporary name that file systems without unnamed files get.
+class SafeCopy : public EngineTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        set_unnamed_temporaries_allowed(GetParam());
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Temporaries, SafeCopy, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Unnamed" : "HiddenName";
+                         });
+
+void racer(const std::string& folder, const std::string& name) {
+    if (!entry_exists(folder + "/" + name) && name == "r0.txt") {
+        write_file(folder + "/" + name, "racer");
+    }
+}
+
+TEST_P(SafeCopy, CopiesWithoutReplacingAndLeavesNothingElse) {
+    const std::string path = make_source("r.txt", "mine");
+    ::chmod(path.c_str(), 0640);
+    set_before_name_taken_hook(&racer);
+    EXPECT_TRUE(Copy_OneFile(path));
+    EXPECT_EQ(read_file(target("r0.txt")), "racer");
+    EXPECT_EQ(read_file(target("r1.txt")), "mine");
+    EXPECT_EQ(folder_listing(to()), "r0.txt r1.txt");
+    struct stat copy {};
+    ASSERT_EQ(::stat(target("r1.txt").c_str(), &copy), 0);
+    EXPECT_EQ(copy.st_mode & 07777, 0640u);
+}
+
+// What the target folder holds while the data is being written.
+std::string listing_during_copy;
+mode_t temporary_mode = 0;
+std::string watched;
+
+void look_into_the_folder(const copy_progress&) {
+    listing_during_copy = folder_listing(watched);
+    for (const auto& entry : fs::directory_iterator(watched)) {
+        struct stat info {};
+        if (::lstat(entry.path().c_str(), &info) == 0) {
+            temporary_mode = info.st_mode & 07777;
+        }
+    }
+}
+
+TEST_P(SafeCopy, NothingBearsTheNameBeforeTheDataIsComplete) {
+    const std::string path = make_source("d.txt", "data");
+    ::chmod(path.c_str(), 0644);
+    watched = to();
+    listing_during_copy = "?";
+    temporary_mode = 0;
+    set_copy_progress_hook(&look_into_the_folder);
+    EXPECT_TRUE(Copy_OneFile(path));
+    if (GetParam()) {
+        EXPECT_EQ(listing_during_copy, "");
+    } else {
+        EXPECT_EQ(listing_during_copy.rfind(".brimtag-", 0), 0u) << listing_during_copy;
+        EXPECT_EQ(temporary_mode & 077, 0u) << "others could open the copy early";
+    }
+    EXPECT_EQ(folder_listing(to()), "d0.txt");
+}
+
+TEST_P(SafeCopy, AFailedReadLeavesNoTemporaryFile) {
+    EXPECT_FALSE(Copy_OneFile("/proc/self/mem"));
+    EXPECT_EQ(error_lines(), std::vector<std::string>{std::string(error_file_copy)});
+    EXPECT_EQ(folder_listing(to()), "");
+}
+
+TEST_P(SafeCopy, AFullFileSystemLeavesNoTemporaryFile) {
+    if (!running_as_root()) {
+        GTEST_SKIP() << "mounting a tiny tmpfs needs root";
+    }
+    tmpfs_mount tiny(to(), 0, "size=128k");
+    if (!tiny.mounted()) {
+        GTEST_SKIP() << "running as root but cannot mount a tmpfs";
+    }
+    EXPECT_FALSE(Copy_OneFile(make_source("big.bin", std::string(1 << 20, 'b'))));
+    EXPECT_EQ(error_lines(), std::vector<std::string>{std::string(error_file_copy)});
+    EXPECT_EQ(folder_listing(to()), "");
+}
+
+// A signal arriving at the worst moment: the data is complete, the name not yet taken.
+void signal_before_the_name(const std::string&, const std::string&) {
+    remove_temporary_copy();
+}
+
+TEST_P(SafeCopy, TheSignalCleanupRemovesTheTemporaryFile) {
+    set_before_name_taken_hook(&signal_before_the_name);
+    const bool copied = Copy_OneFile(make_source("s.txt"));
+    if (GetParam()) {
+        EXPECT_TRUE(copied) << "an unnamed file needs no cleanup and goes on";
+        EXPECT_EQ(folder_listing(to()), "s0.txt");
+    } else {
+        EXPECT_FALSE(copied);
+        EXPECT_EQ(error_lines(), std::vector<std::string>{std::string(error_file_copy)});
+        EXPECT_EQ(folder_listing(to()), "");
+    }
+}
+
+} // namespace
+} // namespace brimtag::testing
