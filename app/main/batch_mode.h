@@ -4,7 +4,9 @@
 
 namespace brimtag {
 
-// The batch branch of Main, given the command-line text trimmed of spaces. Returns the
+// The batch branch of Main, run when the command-line text is not blank. The shell has
+// already split the command line, so the batch reads the argument list itself
+// (command_line_arguments()): every argument arrives whole, whatever it holds. Returns the
 // exit status.
 int run_batch_mode(const std::string& command_line);
 

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace brimtag {
+
+// Reads the batch's arguments into the program state (the naming options, the target
+// folder and the file list) and copies nothing. The naming options are reset first; then
+// every argument is trimmed of spaces and handled from left to right, so a later option
+// replaces an earlier one of its kind. Init_Tables must have run.
+//
+// Returns false when the reading ended through Main's guard: a counter width whose integer
+// part does not fit 32 bits, or an existence test that failed instead of answering. The
+// caller then copies nothing and shows nothing; the remaining arguments were not looked at.
+bool read_batch_arguments(const std::vector<std::string>& arguments);
+
+} // namespace brimtag

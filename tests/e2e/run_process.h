@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace brimtag::testing {
+
+struct process_result {
+    int exit_status = -1; // -1 when the process did not end by exit()
+    std::string standard_output;
+};
+
+// Runs the program with the arguments, each passed as it stands (no shell), in this
+// process's environment, and waits for it; its standard output comes back through a pipe.
+process_result run_process(const std::string& program, const std::vector<std::string>& arguments);
+
+} // namespace brimtag::testing
