@@ -24,12 +24,13 @@ bool method_unsupported(int error) {
            error == EPERM || error == ETXTBSY;
 }
 
-constexpr std::size_t buffer_size = std::size_t{256} << 10;
+// Small enough to come from the heap without a mapping of its own.
+constexpr std::size_t buffer_size = std::size_t{64} << 10;
 
 // One step of plain read and write; the count read, 0 at the end, -1 with errno set.
 ssize_t read_write_step(int from, int to, std::unique_ptr<char[]>& buffer) {
     if (!buffer) {
-        buffer = std::make_unique<char[]>(buffer_size);
+        buffer.reset(new char[buffer_size]); // no need to clear it first
     }
     const ssize_t got = ::read(from, buffer.get(), buffer_size);
     if (got <= 0) {
@@ -54,7 +55,9 @@ ssize_t read_write_step(int from, int to, std::unique_ptr<char[]>& buffer) {
 } // namespace
 
 std::error_code copy_file_data(int from, int to, std::uint64_t size_hint) {
-    method how = method::kernel_copy;
+    // A file that says it is empty is read plainly: one read finds the end, and files of
+    // special file systems that show no size but have content are copied whole.
+    method how = size_hint == 0 ? method::read_write : method::kernel_copy;
     std::unique_ptr<char[]> buffer;
     std::uint64_t done = 0;
     std::uint64_t next_pause = copy_chunk_size;
@@ -64,7 +67,7 @@ std::error_code copy_file_data(int from, int to, std::uint64_t size_hint) {
         if (how == method::kernel_copy) {
             n = ::copy_file_range(from, nullptr, to, nullptr, copy_chunk_size, 0);
             // Some special file systems answer 0 at once although the file has content;
-            // the plain path finds out for certain (one more read on an empty file).
+            // the plain path finds out for certain.
             if ((n < 0 && done == 0 && method_unsupported(errno)) || (n == 0 && done == 0)) {
                 how = n == 0 ? method::read_write : method::send_file;
                 continue;

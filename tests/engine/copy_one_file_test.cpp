@@ -419,6 +419,11 @@ TEST_F(CopyOneFile, CopiesEmptyAndSymlinkedSources) {
     EXPECT_TRUE(entry_exists(target("empty0.txt")));
     EXPECT_EQ(fs::file_size(target("empty0.txt")), 0u);
 
+    // A file that shows no size but has content.
+    EXPECT_TRUE(Copy_OneFile("/proc/version"));
+    EXPECT_EQ(read_file(target("version0")), read_file("/proc/version"));
+    EXPECT_FALSE(read_file(target("version0")).empty());
+
     const std::string real = make_source("real.txt", "through the link");
     fs::create_symlink(real, source("link.txt"));
     EXPECT_TRUE(Copy_OneFile(source("link.txt")));
