@@ -20,11 +20,15 @@ bool Copy_OneFile(std::string source);
 bool Copy_FileList();
 
 // The name a copy of the source would receive now (the same composition and search as
-// Copy_OneFile, creating nothing), or nothing when it would not be copied.
+// Copy_OneFile, creating nothing), or nothing when it would not be copied. It is the file
+// name alone, without the target folder. It writes no error line and does not yield, so
+// no other handler runs while a handler asks for it.
 std::optional<std::string> preview_target_name(const std::string& source);
 
 // Progress of a run, for the window: which list entry of how many is being copied, and
-// how many bytes of that file are done.
+// how many bytes of that file are done. Reported when a file's data starts, after every
+// 8 MiB and when it is complete; a Copy_OneFile outside a run reports entry 0 of 0. The
+// source text is valid only during the hook's call.
 struct copy_progress {
     int file_index = 0;
     int file_count = 0;
