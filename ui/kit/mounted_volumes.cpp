@@ -85,7 +85,23 @@ std::vector<std::string> volumes_from_mountinfo(std::string_view mountinfo) {
     return volumes;
 }
 
+namespace {
+
+std::string& mount_table_override() {
+    static std::string text;
+    return text;
+}
+
+} // namespace
+
+void override_mount_table(std::string mountinfo) {
+    mount_table_override() = std::move(mountinfo);
+}
+
 std::vector<std::string> mounted_volumes() {
+    if (!mount_table_override().empty()) {
+        return volumes_from_mountinfo(mount_table_override());
+    }
     std::ifstream in("/proc/self/mountinfo");
     std::ostringstream text;
     text << in.rdbuf();

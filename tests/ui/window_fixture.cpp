@@ -1,0 +1,83 @@
+#include "tests/ui/window_fixture.h"
+
+#include "app/state/mod_brimtag.h"
+#include "platform/clock.h"
+#include "platform/program_location.h"
+#include "settings/settings_file.h"
+#include "ui/kit/mounted_volumes.h"
+#include "ui/kit/qt_yield.h"
+
+#include <QApplication>
+#include <QTest>
+#include <clocale>
+
+namespace brimtag::testing {
+
+local_date_time pinned_time;
+
+namespace {
+
+local_date_time read_pinned_time() {
+    return pinned_time;
+}
+
+} // namespace
+
+void window_test::SetUp() {
+    isolate_environment(home_);
+    std::setlocale(LC_ALL, "C.UTF-8");
+    override_program_location(program_.str(), "brimtag");
+    pinned_time = {2003, 1, 15, 9, 5, 7};
+    set_clock_source(&read_pinned_time);
+    reset_program_state();
+    Init_Tables();
+    install_qt_yield_hook();
+}
+
+void window_test::TearDown() {
+    window_.reset();
+    override_mount_table("");
+    set_clock_source(nullptr);
+    override_program_location("", "");
+}
+
+void window_test::write_settings(const std::string& content) {
+    write_file(program_ / "brimtag.ini", content);
+}
+
+void window_test::write_captions(const std::string& content) {
+    write_file(program_ / "Label.ini", content);
+}
+
+void window_test::start_window() {
+    Load_Settings();
+    window_ = std::make_unique<frm_Main>();
+}
+
+void window_test::show_window() {
+    start_window();
+    window_->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_->form().widget()));
+}
+
+void window_test::activate_window() {
+    QWidget* frame = window_->form().widget();
+    frame->activateWindow();
+    QApplication::setActiveWindow(frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+}
+
+void window_test::focus(control& target) {
+    target.widget()->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+}
+
+std::string listed_names(const file_list& list) {
+    std::string names;
+    for (int index = 0; index < list.ListCount(); ++index) {
+        names += (index == 0 ? "" : " ") + list.List(index);
+    }
+    return names;
+}
+
+} // namespace brimtag::testing

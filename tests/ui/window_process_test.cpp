@@ -1,0 +1,68 @@
+// The real program in window mode: closed by the system, and asked for without a desktop.
+
+#include "tests/ui/window_process.h"
+
+#include "tests/support/test_support.h"
+
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace brimtag::testing {
+namespace {
+
+class window_process_test : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override { isolate_environment(home_); }
+
+    temp_folder home_;
+    temp_folder program_;
+    temp_folder source_;
+    temp_folder target_;
+};
+
+TEST_P(window_process_test, a_closing_signal_closes_the_window_and_saves_the_settings) {
+    const int signal_number = GetParam();
+    write_file(program_ / "brimtag.ini", "[BrimTag]\nAddText_Figure=7\nPath_From=" + source_.str() +
+                                             "\nPath_To=" + target_.str() +
+                                             "/\n[AddText_Front]\n0=(\n");
+    window_process program(program_.str(), {"QT_QPA_PLATFORM=offscreen"});
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(program.wait_until_catching(signal_number, 60000)) << program.output();
+    ASSERT_TRUE(program.send(signal_number));
+    EXPECT_EQ(program.wait_for_exit(60000), 0) << program.output();
+
+    // Form_Unload wrote every value: the figure and the folders as the window had them,
+    // the histories with all their keys.
+    const std::string settings = read_file(program_ / "brimtag.ini");
+    EXPECT_NE(settings.find("AddText_Figure=7\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("Path_From=" + source_.str() + "\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("Path_To=" + target_.str() + "\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("[AddText_Front]\n0=(\n1=\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("[FilePattern_To]\n0=\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("\n40=\n"), std::string::npos) << settings;
+}
+
+INSTANTIATE_TEST_SUITE_P(signals, window_process_test, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == SIGTERM  ? "SIGTERM"
+                                                : info.param == SIGHUP ? "SIGHUP"
+                                                                       : "SIGINT");
+                         });
+
+TEST(window_without_desktop_test, says_how_to_run_a_batch_and_ends_with_status_4) {
+    temp_folder home;
+    isolate_environment(home);
+    temp_folder program_folder;
+    window_process program(program_folder.str(), {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
+    ASSERT_TRUE(program.started());
+    EXPECT_EQ(program.wait_for_exit(60000), 4);
+    const std::string output = program.output();
+    EXPECT_NE(output.find("desktop session"), std::string::npos) << output;
+    EXPECT_NE(output.find("brimtag --help"), std::string::npos) << output;
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+    // Nothing was written: the window never started.
+    EXPECT_FALSE(entry_exists(program_folder / "brimtag.ini"));
+}
+
+} // namespace
+} // namespace brimtag::testing
