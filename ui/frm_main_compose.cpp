@@ -223,6 +223,15 @@ void frm_Main::compose_top_panel() {
     for (auto& option : opt_AddStrings_) {
         use_japanese_font(*option);
     }
+    // The boxes of the panel are a single line of 300 twips (270 for the preview): the
+    // desktop's default face is taller than that and loses its underscores (the
+    // default date format is all underscores between its fields), the panel's own face
+    // fits.
+    for (control* box : std::initializer_list<control*>{cmb_Figure.get(), cmb_DateFormat.get(),
+                                                        txt_DateTimeStrings.get(), cmb_Front.get(),
+                                                        cmb_Rear.get()}) {
+        use_japanese_font(*box);
+    }
 }
 
 void frm_Main::compose_source_column() {

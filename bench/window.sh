@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Window benchmark: the time from start to the window shown, with an ordinary source folder
+# and with a source folder of 100,000 files (which the source file list reads at start-up).
+#
+#   bench/window.sh [path/to/brimtag]     # default: a release build in build-bench-window/
+#   RUNS=9 bench/window.sh                # more rounds (median printed)
+#
+# The window installs its closing-signal handlers right after it has been shown, so the
+# moment SIGTERM shows up in the process's caught signals (/proc/<pid>/status) is the
+# moment the window is up; the script then sends SIGTERM and the window closes as by its
+# close button. Runs on the display of $DISPLAY when there is one, else on Qt's offscreen
+# platform. Targets: shown within 0.5 s; the 100,000-file folder listed within 1 s.
+# Nothing here is part of the tests.
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+runs="${RUNS:-5}"
+program="${1:-}"
+if [[ -z "$program" ]]; then
+    cmake -S "$here" -B "$here/build-bench-window" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DBRIMTAG_TESTS=OFF >/dev/null
+    cmake --build "$here/build-bench-window" --target brimtag >/dev/null
+    program="$here/build-bench-window/bin/brimtag"
+fi
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/home" "$work/runtime" "$work/small" "$work/large"
+chmod 700 "$work/runtime"
+for i in $(seq 1 20); do : >"$work/small/file$i.txt"; done
+echo "making 100,000 files..." >&2
+(cd "$work/large" && seq -f 'file%06g.txt' 1 100000 | xargs touch)
+
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+    export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+fi
+
+now_ns() { date +%s%N; }
+
+# One start: prints the milliseconds from the start to the window shown.
+shown_after() {
+    local source="$1" folder="$work/program"
+    rm -rf "$folder" && mkdir -p "$folder"
+    cp "$program" "$folder/brimtag"
+    printf '[BrimTag]\nPath_From=%s\nPath_To=%s\n' "$source" "$work/small" >"$folder/brimtag.ini"
+    local start end pid mask line
+    start=$(now_ns)
+    HOME="$work/home" XDG_CONFIG_HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" \
+        "$folder/brimtag" >/dev/null 2>&1 &
+    pid=$!
+    while :; do
+        mask=""
+        # Until the exec the child is still this shell, with handlers of its own.
+        if [[ "$(readlink "/proc/$pid/exe" 2>/dev/null)" != "$folder/brimtag" ]]; then
+            sleep 0.001
+            continue
+        fi
+        while read -r line; do
+            [[ "$line" == SigCgt:* ]] && mask="${line#SigCgt:}"
+        done <"/proc/$pid/status" 2>/dev/null || true
+        # SIGTERM is signal 15: bit 14 of the mask.
+        if [[ -n "$mask" ]] && (((16#${mask//[[:space:]]/} >> 14) & 1)); then
+            break
+        fi
+        kill -0 "$pid" 2>/dev/null || { echo "the program ended early" >&2; return 1; }
+        sleep 0.002
+    done
+    end=$(now_ns)
+    kill -TERM "$pid"
+    wait "$pid" || true
+    echo $(((end - start) / 1000000))
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+for case in small large; do
+    times=()
+    for _ in $(seq 1 "$runs"); do
+        times+=("$(shown_after "$work/$case")")
+    done
+    printf '%-6s source folder: shown after %s ms (median of %s: %s)\n' "$case" \
+        "$(printf '%s\n' "${times[@]}" | median)" "$runs" "${times[*]}"
+done
