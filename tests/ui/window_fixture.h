@@ -5,8 +5,8 @@
 // clock and a fresh program state. The window is the real frm_Main on the offscreen
 // platform.
 
-#include "tests/support/test_support.h"
 #include "platform/clock.h"
+#include "tests/support/test_support.h"
 #include "ui/frm_main.h"
 
 #include <QWidget>
