@@ -1,9 +1,12 @@
-// The window tests need one QApplication for the whole test program; gtest_main owns
-// main(), so a global test environment creates it on the offscreen platform before the
-// first test runs.
+// The kit and window tests need one QApplication for the whole test program; gtest_main
+// owns main(), so a global test environment creates it on the offscreen platform before
+// the first test runs. Test programs list this file among their sources (a static library
+// would drop the registration, which nothing refers to).
 
 #include <QApplication>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -15,8 +18,7 @@ public:
             qputenv("QT_QPA_PLATFORM", "offscreen");
         }
         static int argc = 1;
-        static char name[] = "ui_tests";
-        static char* argv[] = {name, nullptr};
+        static char* argv[] = {program_invocation_short_name, nullptr};
         app_ = std::make_unique<QApplication>(argc, argv);
     }
     void TearDown() override { app_.reset(); }
