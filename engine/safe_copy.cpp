@@ -73,13 +73,43 @@ std::string hidden_temp_name() {
     return text.data();
 }
 
-// Keeps the source's permission bits and times. A file system that cannot store them
-// (FAT, say) still gets the copy, as other copy tools do.
-void keep_metadata(int fd, const struct stat& source) {
-    ::fchmod(fd, source.st_mode & 0777);
+// The process's file mode creation mask, read once from /proc (calling umask() to read it
+// would change it for a moment under the other threads). 022 when it cannot be read.
+mode_t creation_mask() {
+    static const mode_t mask = [] {
+        std::FILE* status = std::fopen("/proc/self/status", "re");
+        unsigned int value = 022;
+        if (status != nullptr) {
+            std::array<char, 256> line{};
+            while (std::fgets(line.data(), line.size(), status) != nullptr) {
+                if (std::sscanf(line.data(), "Umask: %o", &value) == 1) {
+                    break;
+                }
+            }
+            std::fclose(status);
+        }
+        return static_cast<mode_t>(value & 0777);
+    }();
+    return mask;
+}
+
+// Keeps the source's permission bits and times. The bits are set only where the file was
+// not already created with them (the creation mask took some away, or a hidden file was
+// kept private while written). A file system that cannot store them (FAT, say) still gets
+// the copy, as other copy tools do.
+void keep_metadata(int fd, const struct stat& source, mode_t created_mode) {
+    const mode_t wanted = source.st_mode & 0777;
+    if ((created_mode & ~creation_mask()) != wanted) {
+        ::fchmod(fd, wanted);
+    }
     const std::array<timespec, 2> times{source.st_atim, source.st_mtim};
     ::futimens(fd, times.data());
 }
+
+// Whether an unnamed file can be linked by its descriptor alone (AT_EMPTY_PATH), which
+// recent kernels allow for files the caller opened itself; older ones ask for a privilege
+// and answer ENOENT, and then the link goes through /proc.
+bool empty_path_links = true;
 
 } // namespace
 
@@ -121,23 +151,25 @@ std::error_code safe_copy::write_temporary(const std::string& source, const targ
     if (!S_ISREG(info.st_mode)) {
         return std::make_error_code(std::errc::operation_not_supported);
     }
-    // While the data is written nobody but the owner may open the file, and never more
-    // than the source allows.
-    if (std::error_code error = create_temporary(folder, info.st_mode & 0600)) {
+    // While the data is written the file never allows more than the source does. An
+    // unnamed file can only be reached through this process's descriptors, so it may bear
+    // the source's bits from the start; a hidden name is kept to its owner until renamed.
+    if (std::error_code error = create_temporary(folder, info.st_mode)) {
         return error;
     }
     const std::uint64_t size = info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
     if (std::error_code error = copy_file_data(source_fd_, temp_fd_, size)) {
         return error;
     }
-    keep_metadata(temp_fd_, info);
+    keep_metadata(temp_fd_, info, created_mode_);
     close_fd(source_fd_);
     return {};
 }
 
-std::error_code safe_copy::create_temporary(const target_folder& folder, mode_t mode) {
+std::error_code safe_copy::create_temporary(const target_folder& folder, mode_t source_mode) {
     if (unnamed_allowed && unnamed_files_linkable()) {
-        temp_fd_ = ::openat(folder.fd(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        created_mode_ = source_mode & 0777;
+        temp_fd_ = ::openat(folder.fd(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, created_mode_);
         if (temp_fd_ >= 0) {
             return {};
         }
@@ -151,11 +183,12 @@ std::error_code safe_copy::create_temporary(const target_folder& folder, mode_t 
     if (hidden_folder_fd_ < 0) {
         return last_error();
     }
+    created_mode_ = source_mode & 0600;
     for (int tries = 0; tries < 100; ++tries) {
         std::string name = hidden_temp_name();
         // O_EXCL: the temporary name must be new, or we would write into someone's file.
         temp_fd_ = ::openat(hidden_folder_fd_, name.c_str(),
-                            O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, mode);
+                            O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, created_mode_);
         if (temp_fd_ >= 0) {
             temp_name_ = std::move(name);
             remember_for_signals(folder_, temp_name_);
@@ -176,10 +209,7 @@ std::error_code safe_copy::take_name(const target_folder& folder, const std::str
     }
     int outcome = 0;
     if (temp_name_.empty()) {
-        std::array<char, 64> proc_path{};
-        std::snprintf(proc_path.data(), proc_path.size(), "/proc/self/fd/%d", temp_fd_);
-        outcome =
-            ::linkat(AT_FDCWD, proc_path.data(), folder.fd(), name.c_str(), AT_SYMLINK_FOLLOW);
+        outcome = link_unnamed(folder, name);
     } else {
         outcome = ::renameat2(hidden_folder_fd_, temp_name_.c_str(), folder.fd(), name.c_str(),
                               RENAME_NOREPLACE);
@@ -201,6 +231,23 @@ std::error_code safe_copy::take_name(const target_folder& folder, const std::str
     result = take_result::taken;
     close_all();
     return {};
+}
+
+int safe_copy::link_unnamed(const target_folder& folder, const std::string& name) const {
+    if (empty_path_links) {
+        const int outcome = ::linkat(temp_fd_, "", folder.fd(), name.c_str(), AT_EMPTY_PATH);
+        if (outcome == 0 || errno != ENOENT) {
+            return outcome;
+        }
+    }
+    std::array<char, 64> proc_path{};
+    std::snprintf(proc_path.data(), proc_path.size(), "/proc/self/fd/%d", temp_fd_);
+    const int outcome =
+        ::linkat(AT_FDCWD, proc_path.data(), folder.fd(), name.c_str(), AT_SYMLINK_FOLLOW);
+    if (outcome == 0) {
+        empty_path_links = false; // this kernel wants the privilege: go through /proc
+    }
+    return outcome;
 }
 
 void safe_copy::discard() {

@@ -51,14 +51,16 @@ public:
 
 private:
     std::error_code write_temporary(const std::string& source, const target_folder& folder);
-    std::error_code create_temporary(const target_folder& folder, mode_t mode);
+    std::error_code create_temporary(const target_folder& folder, mode_t source_mode);
+    int link_unnamed(const target_folder& folder, const std::string& name) const;
     void close_all();
 
     int source_fd_ = -1;
     int temp_fd_ = -1;
     int hidden_folder_fd_ = -1; // our own handle on the folder of a hidden temporary name
     std::string folder_;
-    std::string temp_name_; // empty for an unnamed (O_TMPFILE) file
+    std::string temp_name_;   // empty for an unnamed (O_TMPFILE) file
+    mode_t created_mode_ = 0; // the bits the temporary file was created with
 };
 
 // For tests: called with the folder and the name just before a copy takes that name, so a

@@ -384,7 +384,9 @@ TEST_F(CopyOneFile, PermissionsAreNeverWiderThanTheSourcesDuringTheCopy) {
     set_copy_progress_hook(&watch_open_copies);
     EXPECT_TRUE(Copy_OneFile(path));
     EXPECT_GT(open_copies_seen, 0);
-    EXPECT_EQ(widest_open_mode & 077, 0u) << "group or others could open the copy early";
+    // The unnamed file being written can be opened only through this process's own
+    // descriptors, so it may bear the source's bits; it must never bear more.
+    EXPECT_EQ(widest_open_mode & ~mode_t{0644}, 0u) << "the copy allowed more than its source";
     EXPECT_EQ(folder_listing(to()), "big0.bin");
 }
 
