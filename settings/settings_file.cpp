@@ -2,9 +2,9 @@
 
 #include "app/state/mod_brimtag.h"
 #include "platform/yield.h"
-#include "settings/figure_number.h"
 #include "settings/profile_file.h"
 #include "settings/settings_location.h"
+#include "text/integer_part.h"
 
 #include <array>
 #include <cstring>
@@ -60,11 +60,11 @@ bool load_history(const profile_reader& file, const history_section& history) {
 void load_all(const profile_reader& file) {
     const std::string figure = read_value(file, main_section, "AddText_Figure");
     if (!figure.empty()) {
-        const figure_value width = read_figure(figure);
-        if (width.reading == figure_reading::out_of_range) {
+        const integer_part width = read_integer_part(figure);
+        if (width.status == integer_part_status::does_not_fit) {
             return; // a failure: nothing after the width is read
         }
-        if (width.reading == figure_reading::number) {
+        if (width.status == integer_part_status::fits) {
             va_num_AddText_Figure = width.value;
         }
     }

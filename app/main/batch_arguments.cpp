@@ -1,10 +1,10 @@
 #include "app/main/batch_arguments.h"
 
 #include "app/main/existence_tests.h"
-#include "app/main/integer_part.h"
 #include "app/state/mod_brimtag.h"
 #include "engine/copy_engine.h"
 #include "platform/yield.h"
+#include "text/integer_part.h"
 #include "text/str_helpers.h"
 
 #include <exception>

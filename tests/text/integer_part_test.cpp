@@ -1,4 +1,4 @@
-#include "app/main/integer_part.h"
+#include "text/integer_part.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
         number_case{"1,5", no_number, 0}, number_case{"1 000", no_number, 0},
         number_case{"inf", no_number, 0}, number_case{"nan", no_number, 0},
         number_case{"\t3", no_number, 0}, number_case{"3abc", no_number, 0},
-        number_case{"--3", no_number, 0}, number_case{"１２", no_number, 0}));
+        number_case{"--3", no_number, 0}, number_case{"１２", no_number, 0},
+        number_case{"-2.0", fits, -2}, number_case{"-.5", fits, -1},
+        number_case{"1.5E+1", fits, 15}, number_case{"-25e-1", fits, -3},
+        number_case{"-1e-99999999999999", fits, -1}, number_case{"0e99999999999999", fits, 0},
+        number_case{"1.2.3", no_number, 0}));
 
 } // namespace
 } // namespace brimtag

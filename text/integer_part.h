@@ -5,7 +5,8 @@
 
 namespace brimtag {
 
-// How a text reads as a number for the counter width of the command line.
+// How a text reads as a whole number: the counter width of the command line and of the
+// settings file.
 //
 // A number is, between optional spaces: an optional "+" or "-", decimal digits with an
 // optional fraction after "." ("2", "2.7", "2.", ".7"), and an optional exponent ("e" or

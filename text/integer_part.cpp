@@ -1,4 +1,4 @@
-#include "app/main/integer_part.h"
+#include "text/integer_part.h"
 
 #include <algorithm>
 #include <cstdint>
