@@ -1,8 +1,8 @@
 #include "app/main/batch_arguments.h"
 
-#include "app/main/existence_tests.h"
 #include "app/state/mod_brimtag.h"
 #include "engine/copy_engine.h"
+#include "engine/file_tests.h"
 #include "platform/yield.h"
 #include "text/integer_part.h"
 #include "text/str_helpers.h"
@@ -96,26 +96,22 @@ void apply_added_text(const std::string& argument) {
     }
 }
 
+// The same folder and file tests as the copy's: a test that cannot answer ends Main
+// through its guard.
 reading apply_target_folder(const std::string& folder) {
-    const std::optional<bool> exists = is_existing_folder(folder);
-    if (!exists) {
-        return reading::guard;
-    }
-    if (*exists) {
+    const test_answer answer = folder_test(folder);
+    if (answer == test_answer::present) {
         va_str_Path_To = folder;
     }
-    return reading::go_on;
+    return answer == test_answer::unanswered ? reading::guard : reading::go_on;
 }
 
 reading apply_file(const std::string& path) {
-    const std::optional<bool> exists = is_existing_file(path);
-    if (!exists) {
-        return reading::guard;
-    }
-    if (*exists) {
+    const test_answer answer = file_test(path);
+    if (answer == test_answer::present) {
         va_var_FileList.append(path);
     }
-    return reading::go_on;
+    return answer == test_answer::unanswered ? reading::guard : reading::go_on;
 }
 
 // Only "-" starts an option: "/" starts every absolute path on this system.
