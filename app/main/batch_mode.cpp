@@ -2,6 +2,7 @@
 
 #include "app/main/batch_arguments.h"
 #include "app/main/batch_result.h"
+#include "app/main/batch_signals.h"
 #include "app/main/batch_usage.h"
 #include "app/main/exit_status.h"
 #include "engine/copy_engine.h"
@@ -33,6 +34,7 @@ int run_batch_mode(const std::string& /*command_line*/) {
     if (is_only(arguments, "--version")) {
         return print(version_text());
     }
+    remove_temporary_copy_on_signals();
     // Every argument is read before the first file is copied, so each option applies to
     // every file of the run wherever it stands.
     if (!read_batch_arguments(arguments)) {
