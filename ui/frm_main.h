@@ -13,9 +13,15 @@
 //   browsing_handlers.cpp  drive, folder and file lists, pattern and attribute boxes
 //   naming_options.cpp     the naming options panel and the date-time preview
 //   form_unload.cpp        Form_Unload and File -> Exit
+//   run_copy.cpp           Run_Copy, the copy button, File -> Copy and the error view
+//   copy_progress.cpp      the progress line of a run under way
+//   name_preview.cpp       the name a copy of the first selected file would receive
+//   folder_drag_drop.cpp   dragging a folder list's folder, drops on the folder lists
+//   menu_handlers.cpp      Help -> Help and Help -> Version
 
 #include "app/state/text_table.h"
 #include "ui/kit/kit.h"
+#include "ui/kit/progress_bar.h"
 
 #include <array>
 #include <memory>
@@ -82,6 +88,13 @@ public:
     std::unique_ptr<menu_item> mnu_Help_Help;
     std::unique_ptr<menu_item> mnu_Help_Version;
 
+    // --- beyond the designed tree: the progress of a run (in the copy-mode frame, below
+    // its options) and the name preview (in the front and rear frame, below the rear box)
+    std::unique_ptr<label> lbl_Progress;
+    std::unique_ptr<progress_bar> prg_Progress;
+    std::unique_ptr<label> lbl_NamePreview;
+    std::unique_ptr<text_box> txt_NamePreview;
+
     // --- form-level state ---
     bool vp_bln_Separater_Drag = false; // a splitter bar is being dragged
     std::string vp_str_obj_Ole_From;    // the folder list pressed last
@@ -133,6 +146,30 @@ public:
     void timer_DateTime_String_Timer();
     void opt_CopyMove_Click(int Index);
 
+    // --- copy command and error view ---
+    void cmd_Copy_Click();
+    void mnu_File_Copy_Click();
+    void Run_Copy();
+    void txt_ViewError_KeyPress(int& KeyAscii);
+
+    // --- folder drag and drop ---
+    void dir_From_MouseDown(int Button, int Shift, double X, double Y);
+    void dir_To_MouseDown(int Button, int Shift, double X, double Y);
+    void dir_From_OLEStartDrag(drag_data& Data, int& AllowedEffects);
+    void dir_To_OLEStartDrag(drag_data& Data, int& AllowedEffects);
+    void dir_From_OLESetData(drag_data& Data);
+    void dir_To_OLESetData(drag_data& Data);
+    void dir_From_OLEDragDrop(const dropped_data& Data);
+    void dir_To_OLEDragDrop(const dropped_data& Data);
+
+    // --- menus ---
+    void mnu_Help_Help_Click();
+    void mnu_Help_Version_Click();
+
+    // --- the name preview ---
+    // Shows the name a copy of the first selected source file would receive now.
+    void refresh_name_preview();
+
 private:
     // One side of the browser: the controls and the path variable that its handlers keep
     // in step.
@@ -162,6 +199,13 @@ private:
     bool arrange_steps();
     bool form_load_steps();
     void refresh_date_time_preview();
+    bool run_copy_steps();
+    void compose_progress_and_preview();
+    void connect_name_preview();
+    void schedule_name_preview();
+    void folder_mouse_down(folder_list& list);
+    static void folder_set_data(const folder_list& list, drag_data& data);
+    void folder_drop(browsing_side side, const char* list_name, const dropped_data& data);
     // The idle state of the splitter bars after a failure or a release.
     void end_separater_drag(int index);
 
@@ -174,6 +218,7 @@ private:
     std::array<std::unique_ptr<option_button>, 2> opt_CopyMove_;
     std::array<std::unique_ptr<option_button>, 4> opt_AddStrings_;
     std::array<std::unique_ptr<label>, 3> Label1_;
+    bool name_preview_due_ = false;
 };
 
 } // namespace brimtag

@@ -83,6 +83,10 @@ frm_Main::~frm_Main() {
     }
     txt_DateTimeStrings.reset();
     txt_ViewError.reset();
+    lbl_Progress.reset();
+    prg_Progress.reset();
+    lbl_NamePreview.reset();
+    txt_NamePreview.reset();
     drv_From.reset();
     drv_To.reset();
     dir_From.reset();
@@ -146,6 +150,7 @@ void frm_Main::compose_controls() {
     compose_menus();
     pic_fra_Main = make_panel(form_->client(), "pic_fra_Main", 0, 0, 11880, 8310);
     compose_top_panel();
+    compose_progress_and_preview();
     compose_source_column();
     compose_target_column();
     open_start_folders();

@@ -3,12 +3,42 @@
 
 #include "ui/frm_main.h"
 
+#include "ui/copy_run_state.h"
+
 namespace brimtag {
 
 void frm_Main::connect_events() {
     form_->on_resize = [this] { Form_Resize(); };
-    form_->on_unload = [this](int& cancel) { Form_Unload(cancel); };
+    // A close in the middle of a copy run ends the program once the settings are saved.
+    form_->on_unload = [this](int& cancel) {
+        Form_Unload(cancel);
+        end_program_if_copying();
+    };
     mnu_File_Exit->on_click = [this] { mnu_File_Exit_Click(); };
+    mnu_File_Copy->on_click = [this] { mnu_File_Copy_Click(); };
+    mnu_Help_Help->on_click = [this] { mnu_Help_Help_Click(); };
+    mnu_Help_Version->on_click = [this] { mnu_Help_Version_Click(); };
+
+    cmd_Copy->on_click = [this] { cmd_Copy_Click(); };
+    txt_ViewError->on_key_press = [this](int& key) { txt_ViewError_KeyPress(key); };
+
+    dir_From->on_mouse_down = [this](int button, int shift, double x, double y) {
+        dir_From_MouseDown(button, shift, x, y);
+    };
+    dir_To->on_mouse_down = [this](int button, int shift, double x, double y) {
+        dir_To_MouseDown(button, shift, x, y);
+    };
+    dir_From->on_ole_start_drag = [this](drag_data& data, int& effects) {
+        dir_From_OLEStartDrag(data, effects);
+    };
+    dir_To->on_ole_start_drag = [this](drag_data& data, int& effects) {
+        dir_To_OLEStartDrag(data, effects);
+    };
+    dir_From->on_ole_set_data = [this](drag_data& data) { dir_From_OLESetData(data); };
+    dir_To->on_ole_set_data = [this](drag_data& data) { dir_To_OLESetData(data); };
+    dir_From->on_ole_drag_drop = [this](const dropped_data& data) { dir_From_OLEDragDrop(data); };
+    dir_To->on_ole_drag_drop = [this](const dropped_data& data) { dir_To_OLEDragDrop(data); };
+    connect_name_preview();
 
     for (int index = 0; index < 2; ++index) {
         picture_box& bar = pic_Separater(index);

@@ -1,12 +1,12 @@
 #include "ui/kit/message_box.h"
 
+#include "ui/kit/help_viewer.h"
+
 #include <QAbstractButton>
-#include <QDesktopServices>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
 #include <QTimer>
-#include <QUrl>
 
 #include <deque>
 
@@ -33,10 +33,10 @@ help_opener& installed_opener() {
     return opener;
 }
 
-// The help document goes to whatever the desktop opens such files with; the context has
-// no meaning for those viewers, so the document opens at its start (its contents).
+// The help document goes to the help viewer (help_viewer.h); the context has no meaning
+// for the desktop's viewers, so the document opens at its start (its contents).
 void open_with_desktop_viewer(const std::string& help_file, int /*help_context*/) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(help_file)));
+    show_help_contents(help_file);
 }
 
 QMessageBox::Icon qt_icon(message_icon icon) {

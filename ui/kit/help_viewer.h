@@ -1,0 +1,31 @@
+#pragma once
+
+// The help viewer: the help document opens in whatever the desktop shows HTML with.
+//
+// The window knows its help file by the classic path, the program's folder + the base name
+// + ".hlp". The document itself is HTML, found by that path's base name + ".html":
+//   1. beside the program (a build folder, or a portable copy), else
+//   2. in share/doc/brimtag/ of the prefix the program is installed under (the program in
+//      <prefix>/bin), else
+//   3. in share/doc/brimtag/ of the prefix this build installs to.
+// When none of them exists, the first is handed over all the same: the viewer says what
+// is missing.
+
+#include <string>
+#include <vector>
+
+namespace brimtag {
+
+// The file:// URL the help file opens as.
+std::string help_document_url(const std::string& help_file);
+
+// Opens the help document at its contents. False when the desktop could not be asked to
+// show it (no viewer at all); the document's own existence is not checked.
+bool show_help_contents(const std::string& help_file);
+
+// --- for tests ---
+// While recording, show_help_contents() opens nothing and keeps the URLs it would open.
+void record_help_instead_of_opening(bool recording);
+std::vector<std::string> take_recorded_help_urls(); // the record so far, cleared
+
+} // namespace brimtag
