@@ -40,7 +40,9 @@ void frm_Main::mnu_Help_Help_Click() {
         std::string failure;
         try {
             if (!show_help_contents(HelpFile)) {
-                failure = "The help viewer could not be started for " + HelpFile;
+                // Said with the document's path: the one a user can open by other means.
+                failure = "No program was found to show the help document " +
+                          help_document_path(HelpFile);
             }
         } catch (const std::exception& error) {
             failure = error.what();

@@ -37,7 +37,9 @@ std::string document_name_of(const std::string& path) {
     return name + ".html";
 }
 
-std::string document_path(const std::string& help_file) {
+} // namespace
+
+std::string help_document_path(const std::string& help_file) {
     const std::string name = document_name_of(help_file);
     const std::string beside = folder_of(help_file) + "/" + name;
     const std::string installed =
@@ -53,10 +55,8 @@ std::string document_path(const std::string& help_file) {
     return beside;
 }
 
-} // namespace
-
 std::string help_document_url(const std::string& help_file) {
-    return file_url_of(document_path(help_file));
+    return file_url_of(help_document_path(help_file));
 }
 
 bool show_help_contents(const std::string& help_file) {

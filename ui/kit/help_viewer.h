@@ -16,7 +16,8 @@
 
 namespace brimtag {
 
-// The file:// URL the help file opens as.
+// The help document the help file opens as, and its file:// URL.
+std::string help_document_path(const std::string& help_file);
 std::string help_document_url(const std::string& help_file);
 
 // Opens the help document at its contents. False when the desktop could not be asked to
