@@ -23,12 +23,17 @@ TEST(install_test, a_build_keeps_the_help_document_beside_the_program) {
     EXPECT_NE(read_file(beside).find("<title>BrimTag help</title>"), std::string::npos);
 }
 
-TEST(install_test, the_install_holds_program_help_menu_entry_and_icon) {
-    temp_folder prefix;
+// Installs this build under the prefix; false when cmake failed.
+bool install_into(const temp_folder& prefix) {
     const std::string command = quoted(BRIMTAG_CMAKE_COMMAND) + " --install " +
                                 quoted(BRIMTAG_BUILD_FOLDER) + " --prefix " + quoted(prefix.str()) +
                                 " > /dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    return std::system(command.c_str()) == 0;
+}
+
+TEST(install_test, the_install_holds_program_help_menu_entry_and_icon) {
+    temp_folder prefix;
+    ASSERT_TRUE(install_into(prefix));
 
     const std::string program = prefix / "bin/brimtag";
     struct stat info {};
@@ -45,10 +50,15 @@ TEST(install_test, the_install_holds_program_help_menu_entry_and_icon) {
 
     // The installed program's help file is <prefix>/bin/brimtag.hlp.
     EXPECT_EQ(help_document_url(program + ".hlp"), file_url_of(help));
+}
 
+TEST(install_test, the_menu_entry_passes_the_desktop_file_check) {
     if (std::system("command -v desktop-file-validate > /dev/null 2>&1") != 0) {
         GTEST_SKIP() << "desktop-file-validate is not installed (Debian: desktop-file-utils)";
     }
+    temp_folder prefix;
+    ASSERT_TRUE(install_into(prefix));
+    const std::string entry = prefix / "share/applications/brimtag.desktop";
     const std::string validate = "desktop-file-validate " + quoted(entry);
     EXPECT_EQ(std::system(validate.c_str()), 0) << validate;
 }
