@@ -11,4 +11,10 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
-ctest --output-on-failure -j "$(nproc)" --timeout 900
+status=0
+ctest --output-on-failure -j "$(nproc)" --timeout 900 2>&1 | tee "$build/ctest.log" || status=1
+# The fuzz targets for 20 s each (fuzz/run.sh tells how to run them long); a crash fails
+# the run. ctest's summary line is repeated last.
+"$here/fuzz/run.sh" 20 || status=1
+grep -E '^[0-9]+% tests passed' "$build/ctest.log" | tail -n 1
+exit "$status"

@@ -12,6 +12,8 @@ packages=(
     qt6-svg-dev
     libgtest-dev
     fonts-ipafont-gothic
+    clang-14
+    libclang-rt-14-dev
 )
 
 missing=()

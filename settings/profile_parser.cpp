@@ -202,9 +202,10 @@ std::vector<std::string> profile_document::section_lines(std::string_view sectio
 }
 
 void profile_document::insert_line(std::size_t at, std::string text) {
-    // Only the file's last line can lack a line end; a line after it needs one.
-    if (at == lines_.size() && !lines_.empty() && lines_.back().end.empty()) {
-        lines_.back().end = new_line_end_;
+    // Only the file's last line can lack a line end; a line after it needs one. A lone CR
+    // there (a CR LF cut short) ends no line either: it becomes CR LF.
+    if (at == lines_.size() && !lines_.empty() && !lines_.back().end.ends_with('\n')) {
+        lines_.back().end = lines_.back().end.empty() ? new_line_end_ : "\r\n";
     }
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at),
                   line{std::move(text), new_line_end_});
