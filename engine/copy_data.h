@@ -11,8 +11,10 @@
 namespace brimtag {
 
 // Large files go in pieces of this size, with a yield and a progress report between them
-// so the window stays responsive inside one big file.
-inline constexpr std::size_t copy_chunk_size = std::size_t{8} << 20;
+// so the window stays responsive inside one big file: small enough that even a slow disk
+// (8 MB/s) reports four times a second, large enough that the calls cost nothing next to
+// the data.
+inline constexpr std::size_t copy_chunk_size = std::size_t{2} << 20;
 
 // Copies everything from the read position of `from` to its end onto `to`. size_hint is
 // the source's size when the copy began, used for progress reports only.

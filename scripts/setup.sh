@@ -12,6 +12,7 @@ packages=(
     qt6-svg-dev
     libgtest-dev
     fonts-ipafont-gothic
+    desktop-file-utils
     clang-14
     libclang-rt-14-dev
 )

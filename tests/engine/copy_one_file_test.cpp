@@ -1,3 +1,4 @@
+#include "engine/copy_data.h"
 #include "engine/error_lines.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/engine_fixture_mount.h"
@@ -411,8 +412,9 @@ TEST_F(CopyOneFile, LargeFilesGoInChunksWithYieldsAndReports) {
         EXPECT_EQ(reports[i].bytes_total, content.size());
     }
     EXPECT_EQ(reports.back().bytes_done, content.size());
-    // The path helpers, the symbol table, one counter position, two chunk ends.
-    EXPECT_EQ(yields, helper_yields(path) + 10 + 1 + 2);
+    // The path helpers, the symbol table, one counter position, each full chunk's end.
+    EXPECT_EQ(yields,
+              helper_yields(path) + 10 + 1 + static_cast<int>(content.size() / copy_chunk_size));
 }
 
 TEST_F(CopyOneFile, CopiesEmptyAndSymlinkedSources) {
