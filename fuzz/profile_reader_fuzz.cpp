@@ -81,8 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::array<char, 2047> lines{};
     const std::size_t section_size = get_private_profile_section(section, lines, path);
-    check(section_size <= lines.size() - 1 && lines[section_size] == '\0' &&
-              (section_size == 0 || lines[section_size - 1] == '\0'),
+    const bool cut = section_size == lines.size() - 2;
+    check(section_size <= lines.size() - 1 && lines[section_size] == '\0',
+          "the count ends at a NUL");
+    check(cut ? lines[lines.size() - 1] == '\0'
+              : section_size == 0 || lines[section_size - 1] == '\0',
           "a section ends in two NULs inside its buffer");
 
     if (!storable_name(section, true) || !storable_name(key, false) ||
