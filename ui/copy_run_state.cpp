@@ -1,7 +1,7 @@
 #include "ui/copy_run_state.h"
 
-#include "app/main/exit_status.h"
 #include "engine/safe_copy.h"
+#include "platform/exit_status.h"
 
 #include <cstdio>
 #include <cstdlib>

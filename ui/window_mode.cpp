@@ -1,6 +1,6 @@
 #include "ui/window_mode.h"
 
-#include "app/main/exit_status.h"
+#include "platform/exit_status.h"
 #include "settings/settings_file.h"
 #include "ui/close_on_signal.h"
 #include "ui/desktop_session.h"

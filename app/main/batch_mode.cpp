@@ -4,9 +4,9 @@
 #include "app/main/batch_result.h"
 #include "app/main/batch_signals.h"
 #include "app/main/batch_usage.h"
-#include "app/main/exit_status.h"
 #include "engine/copy_engine.h"
 #include "platform/command_line.h"
+#include "platform/exit_status.h"
 
 #include <cstdio>
 #include <vector>

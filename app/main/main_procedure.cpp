@@ -1,9 +1,9 @@
 #include "app/main/main_procedure.h"
 
 #include "app/main/batch_mode.h"
-#include "app/main/exit_status.h"
 #include "app/state/mod_brimtag.h"
 #include "platform/command_line.h"
+#include "platform/exit_status.h"
 #include "platform/instance_lock.h"
 #include "platform/program_location.h"
 #include "text/str_helpers.h"

@@ -1,6 +1,6 @@
 #include "app/main/batch_mode.h"
 #include "app/main/batch_result.h"
-#include "app/main/exit_status.h"
+#include "platform/exit_status.h"
 
 #include "app/state/mod_brimtag.h"
 #include "platform/command_line.h"
