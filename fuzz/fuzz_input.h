@@ -7,8 +7,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <unistd.h>
 
 namespace brimtag::fuzz {
 
@@ -61,6 +64,23 @@ inline void check(bool holds, const char* rule) {
         std::fprintf(stderr, "rule broken: %s\n", rule);
         std::abort();
     }
+}
+
+// A folder of its own for targets that write files, on a memory file system where there is
+// one (every write replaces the file and syncs it). It goes when the run ends.
+inline std::string make_folder(const char* what) {
+    const char* place = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    std::string pattern = std::string(place) + "/brimtag-fuzz-" + what + "-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        std::abort();
+    }
+    static std::string made;
+    made = pattern;
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(made, ignored);
+    });
+    return pattern;
 }
 
 } // namespace brimtag::fuzz

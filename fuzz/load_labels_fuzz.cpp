@@ -20,23 +20,6 @@ namespace {
 
 std::string folder;
 
-// A folder of its own, on a memory file system where there is one: every write replaces
-// the file and syncs it. It goes when the run ends.
-std::string make_folder(const char* what) {
-    const char* place = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    std::string pattern = std::string(place) + "/brimtag-fuzz-" + what + "-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        std::abort();
-    }
-    static std::string made;
-    made = pattern;
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(made, ignored);
-    });
-    return pattern;
-}
-
 class recorded_captions : public brimtag::caption_controls {
 public:
     bool set_caption(const std::string& key, const std::string& caption) override {
@@ -56,7 +39,7 @@ public:
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    folder = make_folder("labels");
+    folder = brimtag::fuzz::make_folder("labels");
     brimtag::override_program_location(folder, "brimtag");
     return 0;
 }

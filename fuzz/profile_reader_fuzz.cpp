@@ -19,23 +19,6 @@ namespace {
 
 std::string folder;
 
-// A folder of its own, on a memory file system where there is one: every write replaces
-// the file and syncs it. It goes when the run ends.
-std::string make_folder(const char* what) {
-    const char* place = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    std::string pattern = std::string(place) + "/brimtag-fuzz-" + what + "-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        std::abort();
-    }
-    static std::string made;
-    made = pattern;
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(made, ignored);
-    });
-    return pattern;
-}
-
 void write_whole(const std::string& path, const std::string& content) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
 }
@@ -60,7 +43,7 @@ bool storable_name(const std::string& name, bool is_section) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    folder = make_folder("profile");
+    folder = brimtag::fuzz::make_folder("profile");
     return 0;
 }
 
