@@ -22,7 +22,8 @@ std::string usage_text() {
            "copies a.txt to /home/me/out/a_aaa.txt (a_aab.txt when that is taken ...).\n"
            "\n"
            "Exit status: 0 done, 1 errors listed, 2 stopped before copying,\n"
-           "3 another BrimTag is running.\n";
+           "3 another BrimTag is running, 4 the window was asked for without a desktop.\n"
+           "Without arguments brimtag opens its window.\n";
 }
 
 std::string version_text() {
