@@ -10,16 +10,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:?build folder}" && pwd)
 place=${2:-$build}
 
-cmake --build "$build" --target brimtag_settings >/dev/null
-flags=""
-if grep -q '^BRIMTAG_SANITIZE:BOOL=ON' "$build/CMakeCache.txt"; then
-    flags="-fsanitize=address,undefined"
-fi
-bench="$build/garbage_files_bench"
-# shellcheck disable=SC2086
-g++ -std=c++20 -O2 $flags -I"$root" "$root/bench/garbage_files_bench.cpp" \
-    "$build/settings/libbrimtag_settings.a" "$build/app/state/libbrimtag_state.a" \
-    "$build/text/libbrimtag_text.a" "$build/platform/libbrimtag_platform.a" -o "$bench"
+. "$root/bench/settings_bench_build.sh"
+build_settings_bench garbage_files_bench
 
 folder=$(mktemp -d "$place/garbage-files-bench.XXXXXX")
 trap 'rm -rf "$folder"' EXIT

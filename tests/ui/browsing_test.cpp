@@ -29,8 +29,7 @@ protected:
         write_file(target_ / ".target_hidden", "h");
         write_file(target_ / "t.txt", "t");
         write_file(target_ / "deeper/t2.txt", "t");
-        write_settings("[BrimTag]\nPath_From=" + source_.str() + "\nPath_To=" + target_.str() +
-                       "\n");
+        write_saved_folders();
     }
 
     struct side {

@@ -24,8 +24,7 @@ protected:
         window_test::SetUp();
         GTEST_FLAG_SET(death_test_style, "fast");
         write_file(source_ / "big.bin", std::string(std::size_t{64} << 20, 'b'));
-        write_settings("[BrimTag]\nAddText_Figure=1\nPath_From=" + source_.str() +
-                       "\nPath_To=" + target_.str() + "\n");
+        write_saved_folders("1");
         show_window();
     }
     void TearDown() override {

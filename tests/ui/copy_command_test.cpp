@@ -24,8 +24,7 @@ protected:
         for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) {
             write_file(source_ / name, name);
         }
-        write_settings("[BrimTag]\nAddText_Figure=1\nPath_From=" + source_.str() +
-                       "\nPath_To=" + target_.str() + "\n");
+        write_saved_folders("1");
         show_window();
     }
     void TearDown() override {

@@ -25,8 +25,7 @@ protected:
         write_file(source_ / "photos/p2.jpg", "p");
         write_file(source_ / ".secret/s.txt", "s");
         write_file(target_ / "t.txt", "t");
-        write_settings("[BrimTag]\nPath_From=" + source_.str() + "\nPath_To=" + target_.str() +
-                       "\n");
+        write_saved_folders();
         show_window();
     }
 

@@ -16,8 +16,7 @@ protected:
         window_test::SetUp();
         write_file(source_ / "a.txt", "a");
         write_file(source_ / "b.txt", "b");
-        write_settings("[BrimTag]\nAddText_Figure=2\nPath_From=" + source_.str() +
-                       "\nPath_To=" + target_.str() + "\n");
+        write_saved_folders("2");
         show_window();
     }
 

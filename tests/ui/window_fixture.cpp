@@ -45,6 +45,12 @@ void window_test::write_settings(const std::string& content) {
     write_file(program_ / "brimtag.ini", content);
 }
 
+void window_test::write_saved_folders(const std::string& figure) {
+    const std::string width = figure.empty() ? "" : "AddText_Figure=" + figure + "\n";
+    write_settings("[BrimTag]\n" + width + "Path_From=" + source_.str() +
+                   "\nPath_To=" + target_.str() + "\n");
+}
+
 void window_test::write_captions(const std::string& content) {
     write_file(program_ / "Label.ini", content);
 }

@@ -26,6 +26,9 @@ protected:
 
     // The settings file and the caption file of the program folder.
     void write_settings(const std::string& content);
+    // A settings file that saved the source and target folders of the test, with the
+    // counter width when one is given.
+    void write_saved_folders(const std::string& figure = "");
     void write_captions(const std::string& content);
 
     // Load_Settings, then the window (Form_Load runs).
