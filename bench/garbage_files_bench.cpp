@@ -2,7 +2,7 @@
 // far too big: 10 MB of random bytes, 20,000 sections, lines of megabytes.
 //   garbage_files_bench <folder>
 
-#include "app/state/mod_brimtag.h"
+#include "state/mod_brimtag.h"
 #include "platform/program_location.h"
 #include "settings/caption_file.h"
 #include "settings/settings_file.h"

@@ -1,6 +1,6 @@
 // Times Save_Settings (all 184 values, one file replacement with fsync) and Load_Settings
 // on a real folder. Usage: save_settings_bench <folder> [rounds]
-#include "app/state/mod_brimtag.h"
+#include "state/mod_brimtag.h"
 #include "platform/program_location.h"
 #include "settings/settings_file.h"
 

@@ -10,6 +10,6 @@ build_settings_bench() {
     bench="$build/$1"
     # shellcheck disable=SC2086
     g++ -std=c++20 -O2 $flags -I"$root" "$root/bench/$1.cpp" \
-        "$build/settings/libbrimtag_settings.a" "$build/app/state/libbrimtag_state.a" \
+        "$build/settings/libbrimtag_settings.a" "$build/state/libbrimtag_state.a" \
         "$build/text/libbrimtag_text.a" "$build/platform/libbrimtag_platform.a" -o "$bench"
 }

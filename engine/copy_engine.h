@@ -1,7 +1,7 @@
 #pragma once
 
 // The copy engine: the only place where files are created. It reads the naming options
-// and folders of the program state (app/state/mod_brimtag.h) afresh at every attempt and
+// and folders of the program state (state/mod_brimtag.h) afresh at every attempt and
 // reports failures only as lines of va_var_ErrorList.
 
 #include "platform/clock.h"

@@ -1,4 +1,4 @@
-#include "app/state/mod_brimtag.h"
+#include "state/mod_brimtag.h"
 #include "engine/copy_engine.h"
 #include "engine/copy_one_file.h"
 #include "engine/copy_progress_report.h"

@@ -1,6 +1,6 @@
 #include "engine/copy_one_file.h"
 
-#include "app/state/mod_brimtag.h"
+#include "state/mod_brimtag.h"
 #include "engine/copy_engine.h"
 #include "engine/error_lines.h"
 #include "engine/name_search.h"

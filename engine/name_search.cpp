@@ -1,6 +1,6 @@
 #include "engine/name_search.h"
 
-#include "app/state/mod_brimtag.h"
+#include "state/mod_brimtag.h"
 #include "engine/compose_name.h"
 #include "engine/file_tests.h"
 #include "engine/name_counter.h"

@@ -3,8 +3,8 @@
 // arguments are read inside a folder that holds a file "a.txt", a folder "dst" and a
 // fifo "pipe", so relative names find something.
 
-#include "app/main/batch_arguments.h"
-#include "app/state/mod_brimtag.h"
+#include "batch/batch_arguments.h"
+#include "state/mod_brimtag.h"
 #include "fuzz/fuzz_input.h"
 #include "platform/clock.h"
 

@@ -1,7 +1,7 @@
 // Any command-line text: the split always ends, and every character but the double
 // quotes and the spaces outside quotes arrives in exactly one argument, in order.
 
-#include "app/main/split_command_line.h"
+#include "batch/split_command_line.h"
 #include "fuzz/fuzz_input.h"
 
 using brimtag::fuzz::check;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/state/text_table.h"
+#include "state/text_table.h"
 #include "settings/history_box.h"
 
 #include <string>

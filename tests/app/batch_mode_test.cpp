@@ -1,8 +1,8 @@
-#include "app/main/batch_mode.h"
-#include "app/main/batch_result.h"
+#include "batch/batch_mode.h"
+#include "app/show_batch_result.h"
 #include "platform/exit_status.h"
 
-#include "app/state/mod_brimtag.h"
+#include "state/mod_brimtag.h"
 #include "platform/command_line.h"
 #include "platform/program_location.h"
 #include "tests/app/qt_application.h"
@@ -16,7 +16,7 @@
 namespace brimtag {
 namespace {
 
-class BatchResult : public ::testing::Test {
+class IsolatedBatch : public ::testing::Test {
 protected:
     void SetUp() override {
         testing::isolate_environment(home_);
@@ -27,42 +27,11 @@ protected:
     testing::temp_folder home_;
 };
 
-TEST_F(BatchResult, WithoutLinesIsDone) {
-    const batch_result result = collect_batch_result();
-    EXPECT_FALSE(result.has_errors);
-    EXPECT_EQ(result.text, "BrimTag done...");
-    EXPECT_EQ(terminal_text(result.text), "BrimTag done...\n");
-}
-
-TEST_F(BatchResult, ListsEveryNonEmptyLineWithCarriageReturnAndLineFeed) {
-    for (const char* line : {"can't Copy [/a]", "", "ERROR can't FileCopy", "can't Copy [/b]"}) {
-        va_var_ErrorList.append(line);
-    }
-    const batch_result result = collect_batch_result();
-    EXPECT_TRUE(result.has_errors);
-    EXPECT_EQ(result.text,
-              "Error\r\ncan't Copy [/a]\r\nERROR can't FileCopy\r\ncan't Copy [/b]\r\n");
-    EXPECT_EQ(terminal_text(result.text),
-              "Error\ncan't Copy [/a]\nERROR can't FileCopy\ncan't Copy [/b]\n");
-}
-
-TEST_F(BatchResult, DesktopSessionNeedsADisplayName) {
-    EXPECT_FALSE(has_desktop_session());
-    ::setenv("DISPLAY", "", 1);
-    EXPECT_FALSE(has_desktop_session());
-    ::setenv("WAYLAND_DISPLAY", "wayland-0", 1);
-    EXPECT_TRUE(has_desktop_session());
-    ::unsetenv("WAYLAND_DISPLAY");
-    ::setenv("DISPLAY", ":0", 1);
-    EXPECT_TRUE(has_desktop_session());
-    ::unsetenv("DISPLAY");
-}
-
 // The whole batch with a desktop session: the result is the message box.
-class BatchWithDesktop : public BatchResult {
+class BatchWithDesktop : public IsolatedBatch {
 protected:
     void SetUp() override {
-        BatchResult::SetUp();
+        IsolatedBatch::SetUp();
         testing::qt_application();
         ::setenv("DISPLAY", ":0", 1); // Qt itself stays on the offscreen platform
         override_program_location(work_.str(), "brimtag");
@@ -73,7 +42,7 @@ protected:
         override_program_location("", "");
         set_command_line_arguments({});
         ::unsetenv("DISPLAY");
-        BatchResult::TearDown();
+        IsolatedBatch::TearDown();
     }
     testing::temp_folder work_;
 };
@@ -81,7 +50,7 @@ protected:
 TEST_F(BatchWithDesktop, DoneBoxStaysOpenWhenHelpIsPressed) {
     set_command_line_arguments({"-f3", work_ / "missing.txt"});
     answer_message_boxes_in_advance({message_button::help, message_button::ok, message_button::ok});
-    EXPECT_EQ(run_batch_mode("-f3"), exit_done);
+    EXPECT_EQ(run_batch_mode("-f3", show_batch_result), exit_done);
     const std::vector<shown_message_box> shown = take_shown_message_boxes();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].requested_text, "BrimTag done...");
@@ -98,7 +67,7 @@ TEST_F(BatchWithDesktop, FilesWithoutTargetGiveTheErrorBox) {
     testing::write_file(work_ / "b.txt", "b");
     set_command_line_arguments({work_ / "a.txt", work_ / "b.txt"});
     answer_message_boxes_in_advance({message_button::ok});
-    EXPECT_EQ(run_batch_mode("x"), exit_errors);
+    EXPECT_EQ(run_batch_mode("x", show_batch_result), exit_errors);
     const std::vector<shown_message_box> shown = take_shown_message_boxes();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].requested_text, "Error\r\ncan't Copy [" + (work_ / "a.txt") +
@@ -110,7 +79,7 @@ TEST_F(BatchWithDesktop, GuardShowsNothing) {
     testing::write_file(work_ / "a.txt", "a");
     set_command_line_arguments({"-p" + work_.str(), "-f99999999999", work_ / "a.txt"});
     answer_message_boxes_in_advance({});
-    EXPECT_EQ(run_batch_mode("x"), exit_guard);
+    EXPECT_EQ(run_batch_mode("x", show_batch_result), exit_guard);
     EXPECT_TRUE(take_shown_message_boxes().empty());
     EXPECT_EQ(testing::folder_listing(work_.str()), "a.txt");
 }

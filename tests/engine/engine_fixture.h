@@ -2,7 +2,7 @@
 
 // A fresh program state, its own home and a source and target folder for every engine test.
 
-#include "app/state/mod_brimtag.h"
+#include "state/mod_brimtag.h"
 #include "engine/copy_engine.h"
 #include "engine/safe_copy.h"
 #include "platform/clock.h"

@@ -2,7 +2,7 @@
 // hidden-name path of file systems without unnamed temporary files (FAT, some network and
 // FUSE file systems), so the fault tests can run that path end to end on any disk.
 
-#include "app/main/main_procedure.h"
+#include "app/main_procedure.h"
 #include "engine/safe_copy.h"
 #include "platform/command_line.h"
 

@@ -87,29 +87,6 @@ TEST_F(boxes, combo_items_never_touch_the_text_and_sort_when_asked) {
     EXPECT_FALSE(figure.set_ItemData(10, 1));
 }
 
-TEST_F(boxes, combo_is_the_box_a_history_refills) {
-    combo_box box(&window_, "cmb_FilePattern_To", true);
-    history_box& history = box;
-    std::vector<std::string> seen;
-    box.on_change = [&] { seen.push_back(box.Text()); };
-    ASSERT_TRUE(box.set_Text("*.*"));
-    seen.clear();
-    // Update_History's refill: hidden, cleared, refilled, shown, and the text set again.
-    ASSERT_TRUE(history.hide());
-    EXPECT_FALSE(box.Visible());
-    ASSERT_TRUE(history.clear_items());
-    EXPECT_EQ(box.Text(), "");
-    EXPECT_TRUE(seen.empty());
-    ASSERT_TRUE(history.add_item("*.txt"));
-    ASSERT_TRUE(history.add_item("*.TXT"));
-    ASSERT_TRUE(history.show());
-    EXPECT_TRUE(box.Visible());
-    ASSERT_TRUE(history.set_text("*.*"));
-    // The cleared text makes the same text a change again: the handler sees the final text.
-    EXPECT_EQ(seen, std::vector<std::string>{"*.*"});
-    EXPECT_EQ(box.ListCount(), 2);
-}
-
 TEST_F(boxes, a_key_set_to_zero_is_refused_and_another_code_types_that_character) {
     combo_box box(&window_, "cmb_Figure", false);
     std::vector<int> codes;

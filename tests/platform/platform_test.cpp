@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 #include "platform/command_line.h"
+#include "platform/desktop_session.h"
 #include "platform/instance_lock.h"
 #include "platform/program_location.h"
 #include "tests/support/test_support.h"
@@ -80,6 +81,20 @@ TEST(Clock, CanBePinned) {
     EXPECT_EQ(current_local_date_time(), (local_date_time{2003, 1, 15, 9, 5, 7}));
     set_clock_source(nullptr);
     EXPECT_GE(current_local_date_time().year, 2024);
+}
+
+TEST(DesktopSession, NeedsADisplayName) {
+    testing::temp_folder home;
+    testing::isolate_environment(home);
+    EXPECT_FALSE(has_desktop_session());
+    ::setenv("DISPLAY", "", 1);
+    EXPECT_FALSE(has_desktop_session());
+    ::setenv("WAYLAND_DISPLAY", "wayland-0", 1);
+    EXPECT_TRUE(has_desktop_session());
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::setenv("DISPLAY", ":0", 1);
+    EXPECT_TRUE(has_desktop_session());
+    ::unsetenv("DISPLAY");
 }
 
 } // namespace

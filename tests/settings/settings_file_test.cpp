@@ -1,6 +1,6 @@
 #include "settings/settings_file.h"
 
-#include "app/state/mod_brimtag.h"
+#include "state/mod_brimtag.h"
 #include "platform/yield.h"
 #include "settings/profile_file.h"
 #include "tests/settings/settings_fixture.h"

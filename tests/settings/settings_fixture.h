@@ -4,7 +4,7 @@
 // program folder of its own, home/prog, with the executable's base name "brimtag": the
 // settings file is then home/prog/brimtag.ini and the caption file home/prog/Label.ini.
 
-#include "app/state/mod_brimtag.h"
+#include "state/mod_brimtag.h"
 #include "platform/clock.h"
 #include "platform/program_location.h"
 #include "platform/yield.h"

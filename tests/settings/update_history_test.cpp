@@ -1,6 +1,6 @@
 #include "settings/settings_file.h"
 
-#include "app/state/text_table.h"
+#include "state/text_table.h"
 
 #include <gtest/gtest.h>
 #include <string>

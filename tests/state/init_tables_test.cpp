@@ -1,4 +1,4 @@
-#include "app/state/mod_brimtag.h"
+#include "state/mod_brimtag.h"
 
 #include <gtest/gtest.h>
 

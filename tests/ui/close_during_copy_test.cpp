@@ -4,7 +4,7 @@
 
 #include "tests/ui/window_fixture.h"
 
-#include "app/state/mod_brimtag.h"
+#include "state/mod_brimtag.h"
 #include "engine/safe_copy.h"
 #include "ui/close_on_signal.h"
 

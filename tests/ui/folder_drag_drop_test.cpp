@@ -3,7 +3,7 @@
 
 #include "tests/ui/window_fixture.h"
 
-#include "app/state/mod_brimtag.h"
+#include "state/mod_brimtag.h"
 
 #include <QApplication>
 #include <QDrag>

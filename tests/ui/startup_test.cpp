@@ -2,7 +2,7 @@
 
 #include "tests/ui/window_fixture.h"
 
-#include "app/state/mod_brimtag.h"
+#include "state/mod_brimtag.h"
 #include "engine/copy_engine.h"
 #include "ui/help_file.h"
 

@@ -6,11 +6,11 @@
 
 #include "tests/ui/window_fixture.h"
 
-#include "app/state/mod_brimtag.h"
+#include "state/mod_brimtag.h"
 #include "engine/safe_copy.h"
 #include "tests/engine/engine_fixture_mount.h"
 #include "ui/kit/message_box.h"
-#include "ui/kit/mounted_volumes.h"
+#include "browse/mounted_volumes.h"
 
 #include <QApplication>
 #include <QComboBox>

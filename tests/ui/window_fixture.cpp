@@ -1,10 +1,10 @@
 #include "tests/ui/window_fixture.h"
 
-#include "app/state/mod_brimtag.h"
+#include "state/mod_brimtag.h"
 #include "platform/clock.h"
 #include "platform/program_location.h"
 #include "settings/settings_file.h"
-#include "ui/kit/mounted_volumes.h"
+#include "browse/mounted_volumes.h"
 #include "ui/kit/qt_yield.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 
 #include "platform/clock.h"
 #include "tests/support/test_support.h"
-#include "ui/frm_main.h"
+#include "ui/frm_main/frm_main.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>

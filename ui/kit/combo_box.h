@@ -1,6 +1,5 @@
 #pragma once
 
-#include "settings/history_box.h"
 #include "ui/kit/control.h"
 
 #include <QComboBox>
@@ -9,8 +8,8 @@
 namespace brimtag {
 
 // An editable combo box: a text line with a drop-down list of items. Adding or clearing
-// items never raises Change. It is also the face the history lists refill.
-class combo_box : public control, public history_box {
+// items never raises Change.
+class combo_box : public control {
 public:
     // sorted: AddItem puts each item in its place in letter order, small and capital
     // letters alike (the classic sorted list); else at the end.
@@ -39,13 +38,6 @@ public:
     std::function<void()> on_scroll;
     std::function<void(int& key)> on_key_press;
     std::function<void()> on_lost_focus;
-
-    // history_box
-    bool hide() override { return set_Visible(false); }
-    bool show() override { return set_Visible(true); }
-    bool clear_items() override { return Clear(); }
-    bool add_item(const std::string& text) override { return AddItem(text); }
-    bool set_text(const std::string& text) override { return set_Text(text); }
 
 private:
     void text_edited_by_user();

@@ -1,6 +1,6 @@
 #include "ui/kit/drive_list.h"
 
-#include "ui/kit/mounted_volumes.h"
+#include "browse/mounted_volumes.h"
 
 namespace brimtag {
 

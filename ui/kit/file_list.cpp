@@ -1,71 +1,15 @@
 #include "ui/kit/file_list.h"
 
-#include "ui/kit/folder_reading.h"
+#include "browse/file_reading.h"
+#include "browse/folder_reading.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/name_list_model.h"
 #include "ui/kit/qt_yield.h"
 
 #include <QListView>
 #include <algorithm>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace brimtag {
-
-namespace {
-
-// What the flags need to know about one entry; nothing for a folder, which a file list
-// never shows.
-std::optional<file_attributes> attributes_of(int folder_fd, const char* name) {
-    file_attributes attributes;
-    attributes.hidden = name[0] == '.';
-    struct stat info {};
-    if (::fstatat(folder_fd, name, &info, 0) != 0) {
-        // A symlink that leads nowhere is listed as a system entry.
-        attributes.system = true;
-        return attributes;
-    }
-    if (S_ISDIR(info.st_mode)) {
-        return std::nullopt;
-    }
-    attributes.regular = S_ISREG(info.st_mode);
-    attributes.system = !attributes.regular;
-    attributes.read_only =
-        attributes.regular && ::faccessat(folder_fd, name, W_OK, AT_EACCESS) != 0;
-    return attributes;
-}
-
-// An open folder, closed however the reading ends.
-class folder_reader {
-public:
-    explicit folder_reader(const std::string& folder) {
-        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd >= 0) {
-            dir_ = ::fdopendir(fd);
-            if (dir_ == nullptr) {
-                ::close(fd);
-            }
-        }
-    }
-    ~folder_reader() {
-        if (dir_ != nullptr) {
-            ::closedir(dir_);
-        }
-    }
-    folder_reader(const folder_reader&) = delete;
-    folder_reader& operator=(const folder_reader&) = delete;
-
-    bool is_open() const { return dir_ != nullptr; }
-    int fd() const { return ::dirfd(dir_); }
-    const dirent* next() { return ::readdir(dir_); }
-
-private:
-    DIR* dir_ = nullptr;
-};
-
-} // namespace
 
 file_list::file_list(QWidget* container, const std::string& name)
     : view_(new QListView(container)), model_(new name_list_model(view_)) {
@@ -153,34 +97,19 @@ bool file_list::Refresh() {
 // Reads the folder, processing pending events after every batch of entries. A listing
 // asked for by a handler that ran meanwhile supersedes this one, which then stops.
 file_list::listing_result file_list::relist(const std::string& folder) {
-    folder_reader reader(folder);
-    if (!reader.is_open()) {
+    file_reading reading(folder, pattern_, filter_);
+    if (!reading.is_open()) {
         return listing_result::refused;
     }
     const std::shared_ptr<listing_state> state = state_;
     const unsigned mine = ++state->generation;
-    const name_pattern pattern(pattern_);
-    const attribute_filter filter = filter_;
     std::vector<std::string> names;
-    int since_yield = 0;
     ++state->depth;
-    while (const dirent* entry = reader.next()) {
-        const char* name = entry->d_name;
-        const bool dots =
-            name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-        if (!dots && pattern.matches(name)) {
-            const std::optional<file_attributes> attributes = attributes_of(reader.fd(), name);
-            if (attributes && admitted(*attributes, filter)) {
-                names.emplace_back(name);
-            }
-        }
-        if (++since_yield == batch_size) {
-            since_yield = 0;
-            process_pending_events();
-            if (state->generation != mine) {
-                --state->depth;
-                return listing_result::superseded;
-            }
+    while (reading.read_some(batch_size, names)) {
+        process_pending_events();
+        if (state->generation != mine) {
+            --state->depth;
+            return listing_result::superseded;
         }
     }
     --state->depth;

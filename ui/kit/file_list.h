@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/kit/control.h"
-#include "ui/kit/file_filter.h"
+#include "browse/file_filter.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "ui/kit/folder_list.h"
 
-#include "ui/kit/folder_reading.h"
-#include "ui/kit/mounted_volumes.h"
+#include "browse/folder_reading.h"
+#include "browse/mounted_volumes.h"
 #include "ui/kit/name_list_model.h"
 #include "ui/kit/twips.h"
 

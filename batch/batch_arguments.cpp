@@ -1,0 +1,163 @@
+#include "batch/batch_arguments.h"
+
+#include "state/mod_brimtag.h"
+#include "engine/copy_engine.h"
+#include "engine/file_tests.h"
+#include "platform/yield.h"
+#include "text/integer_part.h"
+#include "text/str_helpers.h"
+
+#include <exception>
+
+namespace brimtag {
+namespace {
+
+// Whether the reading goes on, or ends through Main's guard.
+enum class reading { go_on, guard };
+
+// Option letters are compared in small letters; only ASCII letters have another case here.
+char small_letter(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The rest of the argument from that character on, the "-" being character 1.
+std::string value_from(const std::string& argument, std::size_t character) {
+    return argument.size() >= character ? argument.substr(character - 1) : std::string();
+}
+
+void reset_naming_options() {
+    va_num_CommandType = 0;
+    va_num_AddText_Figure = 1;
+    va_num_AddText_Type = 0;
+    va_bln_Use_Front = false;
+    va_bln_Use_Rear = false;
+}
+
+// -f<number>: the integer part rounded down, when it is at least 1.
+reading apply_figure(const std::string& argument) {
+    const integer_part number = read_integer_part(value_from(argument, 3));
+    if (number.status == integer_part_status::does_not_fit) {
+        return reading::guard;
+    }
+    if (number.status == integer_part_status::fits && number.value >= 1) {
+        va_num_AddText_Figure = number.value;
+    }
+    return reading::go_on;
+}
+
+// -t<code>[<format>]: the codes are case-sensitive; only the date-time kind reads a format.
+void apply_type(const std::string& argument) {
+    if (argument.size() < 3) {
+        return;
+    }
+    switch (argument[2]) {
+    case '0':
+    case 'N':
+    case 'n':
+        va_num_AddText_Type = 0;
+        break;
+    case '1':
+    case 'A':
+        va_num_AddText_Type = 1;
+        break;
+    case '2':
+    case 'a':
+        va_num_AddText_Type = 2;
+        break;
+    case '3':
+    case 'D':
+    case 'd':
+        va_num_AddText_Type = 3;
+        va_str_DateTimeFormat = value_from(argument, 4);
+        // The start time, formatted once: every file of the run gets the same stamp.
+        va_str_DateTimeStrings = Format_DateTime(va_Now, va_str_DateTimeFormat);
+        break;
+    default:
+        break;
+    }
+}
+
+// -af<text> and -ar<text>, the pair in either case; an empty text counts too.
+void apply_added_text(const std::string& argument) {
+    if (argument.size() < 3) {
+        return;
+    }
+    switch (small_letter(argument[2])) {
+    case 'f':
+        va_bln_Use_Front = true;
+        va_str_AddText_Front = value_from(argument, 4);
+        break;
+    case 'r':
+        va_bln_Use_Rear = true;
+        va_str_AddText_Rear = value_from(argument, 4);
+        break;
+    default:
+        break;
+    }
+}
+
+// The same folder and file tests as the copy's: a test that cannot answer ends Main
+// through its guard.
+reading apply_target_folder(const std::string& folder) {
+    const test_answer answer = folder_test(folder);
+    if (answer == test_answer::present) {
+        va_str_Path_To = folder;
+    }
+    return answer == test_answer::unanswered ? reading::guard : reading::go_on;
+}
+
+reading apply_file(const std::string& path) {
+    const test_answer answer = file_test(path);
+    if (answer == test_answer::present) {
+        va_var_FileList.append(path);
+    }
+    return answer == test_answer::unanswered ? reading::guard : reading::go_on;
+}
+
+// Only "-" starts an option: "/" starts every absolute path on this system.
+reading apply_option(const std::string& option) {
+    switch (option.size() >= 2 ? small_letter(option[1]) : '\0') {
+    case 'f':
+        return apply_figure(option);
+    case 't':
+        apply_type(option);
+        return reading::go_on;
+    case 'a':
+        apply_added_text(option);
+        return reading::go_on;
+    case 'p':
+        return apply_target_folder(value_from(option, 3));
+    default:
+        // "-/home/me/out": a folder straight after the dash.
+        return apply_target_folder(value_from(option, 2));
+    }
+}
+
+reading handle_argument(const std::string& raw) {
+    const std::string argument = trim_spaces(raw);
+    if (!argument.empty() && argument.front() == '-') {
+        return apply_option(argument);
+    }
+    return apply_file(argument);
+}
+
+} // namespace
+
+bool read_batch_arguments(const std::vector<std::string>& arguments) {
+    // Running out of memory is the one unexpected failure left here; like the others it
+    // ends the reading through the guard.
+    try {
+        reset_naming_options();
+        for (const std::string& argument : arguments) {
+            if (handle_argument(argument) == reading::guard) {
+                return false;
+            }
+            yield();
+        }
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace brimtag

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace brimtag {
+
+// The one report of a batch run, built from va_var_ErrorList.
+struct batch_result {
+    bool has_errors = false;
+    // "Error", CR LF, then every non-empty line of the error list, each followed by CR LF;
+    // or "BrimTag done..." when there is none.
+    std::string text;
+};
+
+batch_result collect_batch_result();
+
+// The same text for standard output: every CR LF becomes a newline, and the text ends with
+// one.
+std::string terminal_text(const std::string& text);
+
+// Writes the text to standard output as terminal_text gives it.
+void print_batch_result(const batch_result& result);
+
+} // namespace brimtag

@@ -1,0 +1,33 @@
+#include "batch/batch_usage.h"
+
+namespace brimtag {
+
+std::string usage_text() {
+    return "Usage: brimtag [OPTION]... FILE...\n"
+           "Copies every FILE into the target folder under a new name; nothing is replaced.\n"
+           "A name is: base name, front text, counter or date-time stamp, rear text, extension.\n"
+           "\n"
+           "  -f<n>         counter width, a number of at least 1           -f3\n"
+           "  -t<code>      counter of digits (0, N, n), capitals (1, A)\n"
+           "                or small letters (2, a)                         -ta\n"
+           "  -t3<format>   date-time stamp of the start (also -tD, -td)    -t3yymmdd\n"
+           "  -af<text>     front text, before the counter                  -af_\n"
+           "  -ar<text>     rear text, after the counter                    -ar_copy\n"
+           "  -p<folder>    target folder                                   -p/home/me/out\n"
+           "  -<folder>     target folder, not starting with f, t, a or p   -/home/me/out\n"
+           "  --help        this text\n"
+           "  --version     the version\n"
+           "\n"
+           "Example: brimtag -f3 -ta -af_ -p/home/me/out /home/me/src/a.txt\n"
+           "copies a.txt to /home/me/out/a_aaa.txt (a_aab.txt when that is taken ...).\n"
+           "\n"
+           "Exit status: 0 done, 1 errors listed, 2 stopped before copying,\n"
+           "3 another BrimTag is running, 4 the window was asked for without a desktop.\n"
+           "Without arguments brimtag opens its window.\n";
+}
+
+std::string version_text() {
+    return "BrimTag " BRIMTAG_VERSION_TEXT "\n";
+}
+
+} // namespace brimtag

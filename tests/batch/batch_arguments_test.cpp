@@ -1,0 +1,256 @@
+#include "batch/batch_arguments.h"
+
+#include "state/mod_brimtag.h"
+#include "engine/copy_engine.h"
+#include "platform/clock.h"
+#include "tests/support/test_support.h"
+#include "text/str_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace brimtag {
+namespace {
+
+using texts = std::vector<std::string>;
+
+local_date_time pinned_clock() {
+    return {2024, 3, 15, 10, 20, 30};
+}
+
+// The state the arguments leave; the defaults are those of the reset before the reading.
+struct expected_state {
+    bool read_to_the_end = true;
+    int figure = 1;
+    int type = 0;
+    bool use_front = false;
+    std::string front{};
+    bool use_rear = false;
+    std::string rear{};
+    std::string path_to{};
+    texts files{};
+    std::string format{};
+    std::string stamp{};
+};
+
+struct arguments_case {
+    const char* name;
+    texts arguments; // "{src}", "{dst}" and "{dst2}" stand for folders of the fixture
+    expected_state expected;
+};
+
+// Names the case in test output, instead of its bytes.
+void PrintTo(const arguments_case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class BatchArguments : public ::testing::TestWithParam<arguments_case> {
+protected:
+    void SetUp() override {
+        testing::isolate_environment(home_);
+        set_clock_source(pinned_clock);
+        reset_program_state();
+        Init_Tables();
+        testing::write_file(work_ / "src/a.txt", "a");
+        testing::write_file(work_ / "src/b.txt", "b");
+        testing::write_file(work_ / "src/my file.txt", "spaces");
+        testing::write_file(work_ / "src/ü日本.txt", "letters");
+        std::filesystem::create_directories(work_ / "dst");
+        std::filesystem::create_directories(work_ / "dst2");
+        std::filesystem::create_symlink(work_ / "src/a.txt", work_ / "src/link.txt");
+        ::mkfifo((work_ / "src/fifo").c_str(), 0600);
+    }
+    void TearDown() override {
+        set_clock_source(nullptr);
+        reset_program_state();
+    }
+
+    std::string fill_in(std::string text) const {
+        text = Str_Replace(text, "{src}", work_ / "src");
+        text = Str_Replace(text, "{dst2}", work_ / "dst2");
+        return Str_Replace(text, "{dst}", work_ / "dst");
+    }
+    texts fill_in(const texts& list) const {
+        texts filled;
+        for (const std::string& text : list) {
+            filled.push_back(fill_in(text));
+        }
+        return filled;
+    }
+
+    testing::temp_folder home_;
+    testing::temp_folder work_;
+};
+
+texts file_list() {
+    texts files{};
+    for (int i = 1; i <= va_var_FileList.upper(); ++i) {
+        files.push_back(va_var_FileList[i]);
+    }
+    return files;
+}
+
+TEST_P(BatchArguments, LeaveTheState) {
+    const arguments_case& c = GetParam();
+    const expected_state& e = c.expected;
+    EXPECT_EQ(read_batch_arguments(fill_in(c.arguments)), e.read_to_the_end);
+    EXPECT_EQ(va_num_AddText_Figure, e.figure);
+    EXPECT_EQ(va_num_AddText_Type, e.type);
+    EXPECT_EQ(va_bln_Use_Front, e.use_front);
+    EXPECT_EQ(va_str_AddText_Front, e.front);
+    EXPECT_EQ(va_bln_Use_Rear, e.use_rear);
+    EXPECT_EQ(va_str_AddText_Rear, e.rear);
+    EXPECT_EQ(va_str_Path_To, fill_in(e.path_to));
+    EXPECT_EQ(file_list(), fill_in(e.files));
+    EXPECT_EQ(va_var_FileList[0], "");
+    EXPECT_EQ(va_str_DateTimeFormat, e.format);
+    EXPECT_EQ(va_str_DateTimeStrings, e.stamp);
+    EXPECT_EQ(va_str_Path_From, "");
+    EXPECT_EQ(va_num_CommandType, 0);
+}
+
+const char* const a = "{src}/a.txt";
+const char* const b = "{src}/b.txt";
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, BatchArguments,
+    ::testing::Values(
+        arguments_case{"example",
+                       {"-f3", "-ta", "-af_", a, "-p{dst}"},
+                       {.figure = 3,
+                        .type = 2,
+                        .use_front = true,
+                        .front = "_",
+                        .path_to = "{dst}",
+                        .files = {a}}},
+        arguments_case{"example_target_first",
+                       {"-p{dst}", "-f3", "-ta", "-af_", a},
+                       {.figure = 3,
+                        .type = 2,
+                        .use_front = true,
+                        .front = "_",
+                        .path_to = "{dst}",
+                        .files = {a}}},
+        arguments_case{"nothing_given", {}, {}},
+        // Option letters and the af/ar pairs in either case.
+        arguments_case{"capital_option_letters",
+                       {"-F4", "-AFpre", "-aRpost", "-P{dst}"},
+                       {.figure = 4,
+                        .use_front = true,
+                        .front = "pre",
+                        .use_rear = true,
+                        .rear = "post",
+                        .path_to = "{dst}"}},
+        arguments_case{
+            "front_and_rear_may_be_empty", {"-af", "-AR"}, {.use_front = true, .use_rear = true}},
+        arguments_case{"other_a_options_set_nothing", {"-ax", "-a", "-aq_"}, {}},
+        arguments_case{"later_texts_replace_earlier",
+                       {"-af1", "-ar1", "-af2", "-ar"},
+                       {.use_front = true, .front = "2", .use_rear = true}},
+        // Type codes are case-sensitive: A capitals, a small letters.
+        arguments_case{"code_0", {"-ta", "-t0"}, {}}, arguments_case{"code_N", {"-ta", "-tN"}, {}},
+        arguments_case{"code_n", {"-ta", "-tn"}, {}},
+        arguments_case{"code_1", {"-t1"}, {.type = 1}},
+        arguments_case{"code_A", {"-tA"}, {.type = 1}},
+        arguments_case{"code_2", {"-t2"}, {.type = 2}},
+        arguments_case{"code_a", {"-ta"}, {.type = 2}},
+        arguments_case{"capital_option_letter_small_code", {"-Ta"}, {.type = 2}},
+        arguments_case{"rest_after_a_counter_code_ignored", {"-tAyymmdd"}, {.type = 1}},
+        arguments_case{"unknown_codes_ignored", {"-ta", "-tx", "-tb", "-t"}, {.type = 2}},
+        arguments_case{"date_time_with_format",
+                       {"-t3yymmdd"},
+                       {.type = 3, .format = "yymmdd", .stamp = "240315"}},
+        arguments_case{"date_time_codes_D_and_d",
+                       {"-tDhhnn", "-tdss"},
+                       {.type = 3, .format = "ss", .stamp = "30"}},
+        arguments_case{"counter_code_after_date_keeps_format",
+                       {"-t3yymmdd", "-t0"},
+                       {.format = "yymmdd", .stamp = "240315"}},
+        // The counter width.
+        arguments_case{"figure_fraction_rounded_down", {"-f2.7"}, {.figure = 2}},
+        arguments_case{
+            "figure_not_applying", {"-f3", "-f0", "-f-1", "-fx", "-f", "-f0.99"}, {.figure = 3}},
+        arguments_case{"figure_other_number_forms", {"-f+5"}, {.figure = 5}},
+        arguments_case{"figure_exponent", {"-f1e1"}, {.figure = 10}},
+        arguments_case{"figure_spaces_inside_quotes", {"-f 6"}, {.figure = 6}},
+        arguments_case{"figure_largest", {"-f2147483647.9"}, {.figure = 2147483647}},
+        arguments_case{"figure_later_replaces", {"-f3", "-f5"}, {.figure = 5}},
+        // The target folder.
+        arguments_case{"later_folder_wins", {"-p{dst}", "-p{dst2}"}, {.path_to = "{dst2}"}},
+        arguments_case{
+            "missing_folder_ignored", {"-p{dst}", "-p{dst}/missing", "-p"}, {.path_to = "{dst}"}},
+        arguments_case{"file_is_no_folder", {"-p{dst}", "-p{src}/a.txt"}, {.path_to = "{dst}"}},
+        arguments_case{"folder_after_the_dash", {"-{dst}"}, {.path_to = "{dst}"}},
+        arguments_case{"dash_alone_or_unknown_letter",
+                       {"-p{dst}", "-", "-x", "-q{dst2}"},
+                       {.path_to = "{dst}"}},
+        // Files, in their order, only when they exist.
+        arguments_case{
+            "files_in_order_options_anywhere", {b, "-f2", a}, {.figure = 2, .files = {b, a}}},
+        arguments_case{"file_named_twice", {a, a}, {.files = {a, a}}},
+        arguments_case{"missing_files_and_folders_ignored",
+                       {"{src}/missing.txt", "{dst}", "{src}/fifo", a},
+                       {.files = {a}}},
+        arguments_case{"symlink_to_a_file", {"{src}/link.txt"}, {.files = {"{src}/link.txt"}}},
+        arguments_case{"spaces_trimmed",
+                       {"  -f3  ", "  {src}/a.txt  ", "   ", ""},
+                       {.figure = 3, .files = {a}}},
+        arguments_case{"spaces_and_letters_inside_names",
+                       {"{src}/my file.txt", "{src}/ü日本.txt", "-af\"q\" x"},
+                       {.use_front = true,
+                        .front = "\"q\" x",
+                        .files = {"{src}/my file.txt", "{src}/ü日本.txt"}}},
+        // Main's guard: the reading stops there, and what came before stays.
+        arguments_case{"figure_beyond_32_bits_stops",
+                       {"-p{dst}", "-f99999999999", "-af_", a},
+                       {.read_to_the_end = false, .path_to = "{dst}"}},
+        arguments_case{"figure_just_beyond_32_bits", {"-f2147483648"}, {.read_to_the_end = false}},
+        arguments_case{
+            "negative_figure_beyond_32_bits", {"-f-2147483649"}, {.read_to_the_end = false}},
+        arguments_case{"figure_huge_exponent", {"-f1e400"}, {.read_to_the_end = false}}),
+    [](const ::testing::TestParamInfo<arguments_case>& info) {
+        return std::string(info.param.name);
+    });
+
+TEST(BatchArgumentsReset, ResetsTheNamingOptionsOnly) {
+    testing::temp_folder home;
+    testing::isolate_environment(home);
+    reset_program_state();
+    Init_Tables();
+    va_num_AddText_Figure = 7;
+    va_num_AddText_Type = 2;
+    va_bln_Use_Front = true;
+    va_bln_Use_Rear = true;
+    va_num_CommandType = 1;
+    va_str_AddText_Front = "kept";
+    EXPECT_TRUE(read_batch_arguments({}));
+    EXPECT_EQ(va_num_AddText_Figure, 1);
+    EXPECT_EQ(va_num_AddText_Type, 0);
+    EXPECT_FALSE(va_bln_Use_Front);
+    EXPECT_FALSE(va_bln_Use_Rear);
+    EXPECT_EQ(va_num_CommandType, 0);
+    EXPECT_EQ(va_str_AddText_Front, "kept");
+    reset_program_state();
+}
+
+TEST(BatchArgumentsDateTime, BareCodeFormatsTheStartWithTheGeneralForm) {
+    testing::temp_folder home;
+    testing::isolate_environment(home);
+    set_clock_source(pinned_clock);
+    reset_program_state();
+    Init_Tables();
+    EXPECT_TRUE(read_batch_arguments({"-t3"}));
+    EXPECT_EQ(va_num_AddText_Type, 3);
+    EXPECT_EQ(va_str_DateTimeFormat, "");
+    EXPECT_EQ(va_str_DateTimeStrings, Format_DateTime(pinned_clock(), ""));
+    EXPECT_FALSE(va_str_DateTimeStrings.empty());
+    set_clock_source(nullptr);
+    reset_program_state();
+}
+
+} // namespace
+} // namespace brimtag

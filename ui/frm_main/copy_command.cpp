@@ -1,0 +1,112 @@
+// The copy command: Run_Copy takes the selected source entries in list order, saves the
+// settings, copies them under the naming options and shows the run's error lines in the
+// error view. Nothing is disabled while it runs: its yields let every handler run, a copy
+// command among them (which runs a whole second Run_Copy nested in this one). Only the
+// stamp timer is off, so every file of the run gets the stamp the preview showed when the
+// run started.
+
+#include "ui/frm_main/frm_main.h"
+
+#include "state/mod_brimtag.h"
+#include "engine/copy_engine.h"
+#include "platform/path_separator.h"
+#include "platform/yield.h"
+#include "settings/settings_file.h"
+#include "ui/frm_main/copy_progress_line.h"
+#include "ui/copy_run_state.h"
+#include "ui/handler_guard.h"
+
+namespace brimtag {
+
+namespace {
+
+constexpr int date_time_kind = 3;
+
+// The full path of a file list entry: exactly one separator between folder and name, also
+// in the root folder.
+std::string entry_path(const std::string& folder, const std::string& name) {
+    if (!folder.empty() && folder.back() == path_separator) {
+        return folder + name;
+    }
+    return folder + path_separator + name;
+}
+
+} // namespace
+
+void frm_Main::cmd_Copy_Click() {
+    Run_Copy();
+}
+
+void frm_Main::mnu_File_Copy_Click() {
+    Run_Copy();
+}
+
+void frm_Main::Run_Copy() {
+    const copy_run_scope under_way;
+    run_guarded([this] { return run_copy_steps(); },
+                [this] {
+                    if (va_num_AddText_Type == date_time_kind) {
+                        timer_DateTime_String->set_Enabled(true);
+                    }
+                });
+}
+
+bool frm_Main::run_copy_steps() {
+    // 1, 2: the stamp stays as the preview shows it; the texts are the boxes', whether or
+    // not they are in use.
+    if (!timer_DateTime_String->set_Enabled(false)) {
+        return false;
+    }
+    va_str_AddText_Front = cmb_Front->Text();
+    va_str_AddText_Rear = cmb_Rear->Text();
+
+    // 3, 4: the selected entries in list order. The count is read once; a handler run by
+    // a yield may relist the folder, and entries past the new end read as not selected.
+    va_var_FileList.reset_to_one_empty();
+    const int count = file_From->ListCount();
+    for (int index = 0; index < count; ++index) {
+        if (file_From->Selected(index)) {
+            va_var_FileList.append(entry_path(file_From->Path(), file_From->List(index)));
+        }
+        yield();
+    }
+
+    // 5 to 7: the settings are on disk before the first copy.
+    Save_Settings();
+    va_var_ErrorList.reset_to_one_empty();
+    {
+        const copy_progress_shown progress(*lbl_Progress, *prg_Progress);
+        Copy_FileList();
+    }
+
+    // 8, 9: one line per error line, each with its line break; shown only when there is one.
+    if (!txt_ViewError->set_Text("") || !txt_ViewError->set_Visible(false)) {
+        return false;
+    }
+    std::string lines;
+    for (int index = va_var_ErrorList.lower(); index <= va_var_ErrorList.upper(); ++index) {
+        if (!va_var_ErrorList.has(index) || va_var_ErrorList[index].empty()) {
+            continue;
+        }
+        lines += va_var_ErrorList[index] + "\r\n";
+        if (!txt_ViewError->set_Text(lines) || !txt_ViewError->set_Visible(true)) {
+            return false;
+        }
+    }
+
+    // 10, 11: the new copies show; the stamp follows the clock again.
+    if (!file_To->Refresh()) {
+        return false;
+    }
+    if (va_num_AddText_Type == date_time_kind) {
+        return timer_DateTime_String->set_Enabled(true);
+    }
+    return true;
+}
+
+// The view can be read, selected and scrolled; nothing can be typed into it.
+void frm_Main::txt_ViewError_KeyPress(int& KeyAscii) {
+    KeyAscii = 0;
+}
+
+} // namespace brimtag
