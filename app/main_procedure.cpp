@@ -2,11 +2,11 @@
 
 #include "app/show_batch_result.h"
 #include "batch/batch_mode.h"
-#include "state/mod_brimtag.h"
 #include "platform/command_line.h"
 #include "platform/exit_status.h"
 #include "platform/instance_lock.h"
 #include "platform/program_location.h"
+#include "state/mod_brimtag.h"
 #include "text/str_helpers.h"
 #include "ui/window_mode.h"
 

@@ -1,9 +1,9 @@
 #include "batch/batch_arguments.h"
 
-#include "state/mod_brimtag.h"
 #include "engine/copy_engine.h"
 #include "engine/file_tests.h"
 #include "platform/yield.h"
+#include "state/mod_brimtag.h"
 #include "text/integer_part.h"
 #include "text/str_helpers.h"
 
@@ -28,7 +28,7 @@ std::string value_from(const std::string& argument, std::size_t character) {
 void reset_naming_options() {
     va_num_CommandType = 0;
     va_num_AddText_Figure = 1;
-    va_num_AddText_Type = 0;
+    va_num_AddText_Type = add_text_type::digits;
     va_bln_Use_Front = false;
     va_bln_Use_Rear = false;
 }
@@ -54,20 +54,20 @@ void apply_type(const std::string& argument) {
     case '0':
     case 'N':
     case 'n':
-        va_num_AddText_Type = 0;
+        va_num_AddText_Type = add_text_type::digits;
         break;
     case '1':
     case 'A':
-        va_num_AddText_Type = 1;
+        va_num_AddText_Type = add_text_type::capitals;
         break;
     case '2':
     case 'a':
-        va_num_AddText_Type = 2;
+        va_num_AddText_Type = add_text_type::small_letters;
         break;
     case '3':
     case 'D':
     case 'd':
-        va_num_AddText_Type = 3;
+        va_num_AddText_Type = add_text_type::date_time;
         va_str_DateTimeFormat = value_from(argument, 4);
         // The start time, formatted once: every file of the run gets the same stamp.
         va_str_DateTimeStrings = Format_DateTime(va_Now, va_str_DateTimeFormat);

@@ -2,10 +2,10 @@
 // far too big: 10 MB of random bytes, 20,000 sections, lines of megabytes.
 //   garbage_files_bench <folder>
 
-#include "state/mod_brimtag.h"
 #include "platform/program_location.h"
 #include "settings/caption_file.h"
 #include "settings/settings_file.h"
+#include "state/mod_brimtag.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,8 +1,8 @@
 // Times Save_Settings (all 184 values, one file replacement with fsync) and Load_Settings
 // on a real folder. Usage: save_settings_bench <folder> [rounds]
-#include "state/mod_brimtag.h"
 #include "platform/program_location.h"
 #include "settings/settings_file.h"
+#include "state/mod_brimtag.h"
 
 #include <algorithm>
 #include <chrono>

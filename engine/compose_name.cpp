@@ -62,7 +62,7 @@ std::string compose_name(const name_parts& parts, const name_options& options,
     if (options.use_front) {
         name += options.front;
     }
-    if (options.type == date_time_type) {
+    if (options.type == add_text_type::date_time) {
         name += clean_date_time(options.date_time, options.bad_chars);
     } else {
         name += counter_text;

@@ -4,6 +4,8 @@
 // options of one attempt and the counter text go in, a file name comes out. The search
 // (engine/name_search.h) and the copy (engine/safe_copy.h) stand around it.
 
+#include "state/add_text_type.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,12 +31,10 @@ struct name_options {
     std::string front;
     bool use_rear = false;
     std::string rear;
-    std::int32_t type = 0; // 3 inserts the date-time text, anything else the counter
+    add_text_type type = add_text_type::digits;
     std::string date_time;
     std::string bad_chars;
 };
-
-inline constexpr std::int32_t date_time_type = 3;
 
 // The date-time text with every character that occurs in bad_chars replaced by "_".
 std::string clean_date_time(std::string_view text, std::string_view bad_chars);

@@ -1,9 +1,9 @@
-#include "state/mod_brimtag.h"
 #include "engine/copy_engine.h"
 #include "engine/copy_one_file.h"
 #include "engine/copy_progress_report.h"
 #include "engine/error_lines.h"
 #include "engine/file_tests.h"
+#include "state/mod_brimtag.h"
 
 namespace brimtag {
 namespace {

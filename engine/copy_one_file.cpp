@@ -1,10 +1,10 @@
 #include "engine/copy_one_file.h"
 
-#include "state/mod_brimtag.h"
 #include "engine/copy_engine.h"
 #include "engine/error_lines.h"
 #include "engine/name_search.h"
 #include "engine/safe_copy.h"
+#include "state/mod_brimtag.h"
 
 namespace brimtag {
 namespace {

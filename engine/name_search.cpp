@@ -1,10 +1,10 @@
 #include "engine/name_search.h"
 
-#include "state/mod_brimtag.h"
 #include "engine/compose_name.h"
 #include "engine/file_tests.h"
 #include "engine/name_counter.h"
 #include "platform/yield.h"
+#include "state/mod_brimtag.h"
 
 #include <optional>
 #include <vector>
@@ -38,12 +38,13 @@ search_outcome check_source(const search_request& request, target_folder& folder
     return search_outcome::found;
 }
 
-// t(1) .. t(count) for the type: the letter tables for 1 and 2, the ten digits otherwise.
+// t(1) .. t(count) for the type: the letter tables for capitals and small letters, the ten
+// digits otherwise.
 // Nothing when a letter table is missing an element.
-std::optional<std::vector<std::string>> symbol_table(std::int32_t type, void (*step)()) {
+std::optional<std::vector<std::string>> symbol_table(add_text_type type, void (*step)()) {
     std::vector<std::string> symbols;
-    if (type == 1 || type == 2) {
-        const text_table& letters = type == 1 ? va_str_Capital : va_str_Small;
+    if (type == add_text_type::capitals || type == add_text_type::small_letters) {
+        const text_table& letters = type == add_text_type::capitals ? va_str_Capital : va_str_Small;
         for (int i = 1; i <= letters.count(); ++i) {
             if (!letters.has(i)) {
                 return std::nullopt;
@@ -77,7 +78,7 @@ name_options current_options() {
 std::optional<std::string> attempt_name(const name_parts& parts, const name_options& options,
                                         const name_counter& counter, void (*step)()) {
     std::string counter_text;
-    if (options.type != date_time_type) {
+    if (options.type != add_text_type::date_time) {
         std::optional<std::string> text = counter.text();
         if (!text) {
             return std::nullopt;
@@ -137,7 +138,7 @@ search_outcome search_free_name(const search_request& request, target_folder& fo
             }
         }
         // The name is taken.
-        if (options.type == date_time_type) {
+        if (options.type == add_text_type::date_time) {
             return search_outcome::no_name; // a date-time name is tried once only
         }
         if (!counter.advance(step)) {

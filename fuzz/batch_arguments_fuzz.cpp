@@ -4,9 +4,9 @@
 // fifo "pipe", so relative names find something.
 
 #include "batch/batch_arguments.h"
-#include "state/mod_brimtag.h"
 #include "fuzz/fuzz_input.h"
 #include "platform/clock.h"
+#include "state/mod_brimtag.h"
 
 #include <clocale>
 #include <cstdlib>
@@ -68,7 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     using namespace brimtag;
     check(va_num_AddText_Figure >= 1, "the counter width is at least 1");
-    check(va_num_AddText_Type >= 0 && va_num_AddText_Type <= 3, "the type is one of four");
+    check(va_num_AddText_Type >= add_text_type::digits &&
+              va_num_AddText_Type <= add_text_type::date_time,
+          "the type is one of four");
     check(va_var_FileList[0].empty(), "element 0 of the file list stays empty");
     check(va_var_FileList.upper() <= static_cast<int>(arguments.size()),
           "at most one listed file per argument");

@@ -1,9 +1,9 @@
 #include "settings/settings_file.h"
 
-#include "state/mod_brimtag.h"
 #include "platform/yield.h"
 #include "settings/profile_file.h"
 #include "settings/settings_location.h"
+#include "state/mod_brimtag.h"
 #include "text/integer_part.h"
 
 #include <array>

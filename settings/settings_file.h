@@ -1,7 +1,7 @@
 #pragma once
 
-#include "state/text_table.h"
 #include "settings/history_box.h"
+#include "state/text_table.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
-#include "state/mod_brimtag.h"
 #include "platform/yield.h"
+#include "state/mod_brimtag.h"
 
 #include <new>
 
@@ -44,31 +44,7 @@ void Init_Tables() {
 }
 
 void reset_program_state() {
-    va_num_AddText_Figure = 0;
-    va_num_AddText_Type = 0;
-    va_bln_Use_Front = false;
-    va_str_AddText_Front.clear();
-    va_bln_Use_Rear = false;
-    va_str_AddText_Rear.clear();
-    va_str_DateTimeFormat.clear();
-    va_str_DateTimeStrings.clear();
-    va_Now = {};
-    va_num_CommandType = 0;
-    va_str_Path_From.clear();
-    va_str_Path_To.clear();
-    va_str_Capital = {};
-    va_str_Small = {};
-    va_str_BadChars.clear();
-    va_num_DateTimeFormat_Max = 0;
-    va_var_DateTimeFormat = {};
-    va_num_AddText_Max = 0;
-    va_var_AddText_Front = {};
-    va_var_AddText_Rear = {};
-    va_num_FilePattern_Max = 0;
-    va_var_FilePattern_From = {};
-    va_var_FilePattern_To = {};
-    va_var_FileList = {};
-    va_var_ErrorList = {};
+    mod_BrimTag = program_state{};
 }
 
 } // namespace brimtag

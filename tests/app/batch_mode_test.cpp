@@ -1,10 +1,10 @@
-#include "batch/batch_mode.h"
 #include "app/show_batch_result.h"
+#include "batch/batch_mode.h"
 #include "platform/exit_status.h"
 
-#include "state/mod_brimtag.h"
 #include "platform/command_line.h"
 #include "platform/program_location.h"
+#include "state/mod_brimtag.h"
 #include "tests/app/qt_application.h"
 #include "tests/support/test_support.h"
 #include "ui/kit/message_box.h"

@@ -1,8 +1,8 @@
 #include "batch/batch_arguments.h"
 
-#include "state/mod_brimtag.h"
 #include "engine/copy_engine.h"
 #include "platform/clock.h"
+#include "state/mod_brimtag.h"
 #include "tests/support/test_support.h"
 #include "text/str_helpers.h"
 
@@ -26,7 +26,7 @@ local_date_time pinned_clock() {
 struct expected_state {
     bool read_to_the_end = true;
     int figure = 1;
-    int type = 0;
+    add_text_type type = add_text_type::digits;
     bool use_front = false;
     std::string front{};
     bool use_rear = false;
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         arguments_case{"example",
                        {"-f3", "-ta", "-af_", a, "-p{dst}"},
                        {.figure = 3,
-                        .type = 2,
+                        .type = add_text_type::small_letters,
                         .use_front = true,
                         .front = "_",
                         .path_to = "{dst}",
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         arguments_case{"example_target_first",
                        {"-p{dst}", "-f3", "-ta", "-af_", a},
                        {.figure = 3,
-                        .type = 2,
+                        .type = add_text_type::small_letters,
                         .use_front = true,
                         .front = "_",
                         .path_to = "{dst}",
@@ -154,19 +154,23 @@ INSTANTIATE_TEST_SUITE_P(
         // Type codes are case-sensitive: A capitals, a small letters.
         arguments_case{"code_0", {"-ta", "-t0"}, {}}, arguments_case{"code_N", {"-ta", "-tN"}, {}},
         arguments_case{"code_n", {"-ta", "-tn"}, {}},
-        arguments_case{"code_1", {"-t1"}, {.type = 1}},
-        arguments_case{"code_A", {"-tA"}, {.type = 1}},
-        arguments_case{"code_2", {"-t2"}, {.type = 2}},
-        arguments_case{"code_a", {"-ta"}, {.type = 2}},
-        arguments_case{"capital_option_letter_small_code", {"-Ta"}, {.type = 2}},
-        arguments_case{"rest_after_a_counter_code_ignored", {"-tAyymmdd"}, {.type = 1}},
-        arguments_case{"unknown_codes_ignored", {"-ta", "-tx", "-tb", "-t"}, {.type = 2}},
+        arguments_case{"code_1", {"-t1"}, {.type = add_text_type::capitals}},
+        arguments_case{"code_A", {"-tA"}, {.type = add_text_type::capitals}},
+        arguments_case{"code_2", {"-t2"}, {.type = add_text_type::small_letters}},
+        arguments_case{"code_a", {"-ta"}, {.type = add_text_type::small_letters}},
+        arguments_case{
+            "capital_option_letter_small_code", {"-Ta"}, {.type = add_text_type::small_letters}},
+        arguments_case{
+            "rest_after_a_counter_code_ignored", {"-tAyymmdd"}, {.type = add_text_type::capitals}},
+        arguments_case{"unknown_codes_ignored",
+                       {"-ta", "-tx", "-tb", "-t"},
+                       {.type = add_text_type::small_letters}},
         arguments_case{"date_time_with_format",
                        {"-t3yymmdd"},
-                       {.type = 3, .format = "yymmdd", .stamp = "240315"}},
+                       {.type = add_text_type::date_time, .format = "yymmdd", .stamp = "240315"}},
         arguments_case{"date_time_codes_D_and_d",
                        {"-tDhhnn", "-tdss"},
-                       {.type = 3, .format = "ss", .stamp = "30"}},
+                       {.type = add_text_type::date_time, .format = "ss", .stamp = "30"}},
         arguments_case{"counter_code_after_date_keeps_format",
                        {"-t3yymmdd", "-t0"},
                        {.format = "yymmdd", .stamp = "240315"}},
@@ -222,14 +226,14 @@ TEST(BatchArgumentsReset, ResetsTheNamingOptionsOnly) {
     reset_program_state();
     Init_Tables();
     va_num_AddText_Figure = 7;
-    va_num_AddText_Type = 2;
+    va_num_AddText_Type = add_text_type::small_letters;
     va_bln_Use_Front = true;
     va_bln_Use_Rear = true;
     va_num_CommandType = 1;
     va_str_AddText_Front = "kept";
     EXPECT_TRUE(read_batch_arguments({}));
     EXPECT_EQ(va_num_AddText_Figure, 1);
-    EXPECT_EQ(va_num_AddText_Type, 0);
+    EXPECT_EQ(va_num_AddText_Type, add_text_type::digits);
     EXPECT_FALSE(va_bln_Use_Front);
     EXPECT_FALSE(va_bln_Use_Rear);
     EXPECT_EQ(va_num_CommandType, 0);
@@ -244,7 +248,7 @@ TEST(BatchArgumentsDateTime, BareCodeFormatsTheStartWithTheGeneralForm) {
     reset_program_state();
     Init_Tables();
     EXPECT_TRUE(read_batch_arguments({"-t3"}));
-    EXPECT_EQ(va_num_AddText_Type, 3);
+    EXPECT_EQ(va_num_AddText_Type, add_text_type::date_time);
     EXPECT_EQ(va_str_DateTimeFormat, "");
     EXPECT_EQ(va_str_DateTimeStrings, Format_DateTime(pinned_clock(), ""));
     EXPECT_FALSE(va_str_DateTimeStrings.empty());

@@ -15,12 +15,8 @@ namespace {
 
 TEST(folder_texts, are_made_plain_or_refused) {
     const std::pair<std::string, std::optional<std::string>> cases[] = {
-        {"/", "/"},
-        {"/home/ann/", "/home/ann"},
-        {"/home/./ann/../bob//", "/home/bob"},
-        {"/..", "/"},
-        {"home/ann", std::nullopt},
-        {"", std::nullopt},
+        {"/", "/"},   {"/home/ann/", "/home/ann"}, {"/home/./ann/../bob//", "/home/bob"},
+        {"/..", "/"}, {"home/ann", std::nullopt},  {"", std::nullopt},
     };
     for (const auto& [text, plain] : cases) {
         EXPECT_EQ(plain_folder(text), plain) << text;
@@ -38,8 +34,7 @@ TEST_F(reading, subfolders_leave_out_hidden_ones_and_files_and_follow_symlinks) 
     }
     testing::write_file(files_ / "file", "x");
     ASSERT_EQ(::symlink("c", (files_ / "link").c_str()), 0);
-    EXPECT_EQ(read_subfolders(files_.str()),
-              (std::vector<std::string>{"A", "b", "c", "link"}));
+    EXPECT_EQ(read_subfolders(files_.str()), (std::vector<std::string>{"A", "b", "c", "link"}));
     EXPECT_EQ(read_subfolders(files_ / "missing"), std::nullopt);
 }
 

@@ -38,7 +38,7 @@ TEST_F(CopyFileList, SkipsEmptyFoldersAndMissingAndCopiesRepeatsTwice) {
 
 TEST_F(CopyFileList, ARepeatedDateTimeNameFailsTheSecondTime) {
     const std::string a = make_source("a.txt");
-    va_num_AddText_Type = 3;
+    va_num_AddText_Type = add_text_type::date_time;
     va_str_DateTimeStrings = "15:03:01";
     list_files({a, a});
     EXPECT_TRUE(Copy_FileList());

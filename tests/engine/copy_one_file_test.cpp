@@ -74,7 +74,7 @@ TEST_F(CopyOneFile, NamesTheCopiesFromTheSourceAndTheOptions) {
         clear_folder(to());
         const std::string path = make_source(r.source, r.first);
         va_num_AddText_Figure = r.figure;
-        va_num_AddText_Type = r.type;
+        va_num_AddText_Type = static_cast<add_text_type>(r.type);
         va_bln_Use_Front = r.use_front;
         va_str_AddText_Front = r.front;
         va_bln_Use_Rear = r.use_rear;
@@ -115,7 +115,7 @@ TEST_F(CopyOneFile, TriesFigureTimesCountPlusOneNamesAtMost) {
         }
         const std::string before = folder_listing(to());
         va_num_AddText_Figure = r.figure;
-        va_num_AddText_Type = r.type;
+        va_num_AddText_Type = static_cast<add_text_type>(r.type);
         EXPECT_EQ(Copy_OneFile(make_source("f.txt", "new")), *r.expected != '\0');
         if (*r.expected != '\0') {
             EXPECT_EQ(read_file(target(std::string("f") + r.expected + ".txt")), "new");
@@ -166,7 +166,7 @@ TEST_F(CopyOneFile, AnythingOfTheNameMakesItTaken) {
 }
 
 TEST_F(CopyOneFile, ADateTimeNameIsTriedOnce) {
-    va_num_AddText_Type = 3;
+    va_num_AddText_Type = add_text_type::date_time;
     va_str_DateTimeStrings = "150301";
     write_file(target("r150301.txt"), "taken");
     EXPECT_FALSE(Copy_OneFile(make_source("r.txt")));
@@ -259,7 +259,7 @@ TEST_F(CopyOneFile, NamesThatAreNoPlainNameFailWithTheFileCopyLine) {
 
 TEST_F(CopyOneFile, AHugeFigureDoesNotStopADateTimeName) {
     va_num_AddText_Figure = 2147483647;
-    va_num_AddText_Type = 3;
+    va_num_AddText_Type = add_text_type::date_time;
     va_str_DateTimeStrings = "now";
     EXPECT_TRUE(Copy_OneFile(make_source("x.txt")));
     EXPECT_EQ(folder_listing(to()), "xnow.txt");
@@ -461,7 +461,7 @@ TEST_F(CopyOneFile, YieldsWhereTheSearchLetsWindowEventsRun) {
         SCOPED_TRACE(r.expected);
         clear_folder(to());
         va_num_AddText_Figure = r.figure;
-        va_num_AddText_Type = r.type;
+        va_num_AddText_Type = static_cast<add_text_type>(r.type);
         if (r.taken > 0) {
             write_file(target("y000.txt"), "taken");
         }
@@ -553,7 +553,7 @@ TEST_F(CopyOneFile, ARacedDateTimeNameIsNotCopied) {
     racer_writes = 0;
     race_every_name = false;
     set_before_name_taken_hook(&racer_creates_the_name);
-    va_num_AddText_Type = 3;
+    va_num_AddText_Type = add_text_type::date_time;
     va_str_DateTimeStrings = "T";
     EXPECT_FALSE(Copy_OneFile(make_source("r.txt", "mine")));
     EXPECT_EQ(folder_listing(to()), "rT.txt");

@@ -2,11 +2,11 @@
 
 // A fresh program state, its own home and a source and target folder for every engine test.
 
-#include "state/mod_brimtag.h"
 #include "engine/copy_engine.h"
 #include "engine/safe_copy.h"
 #include "platform/clock.h"
 #include "platform/yield.h"
+#include "state/mod_brimtag.h"
 #include "tests/support/test_support.h"
 #include "text/file_helpers.h"
 

@@ -4,10 +4,10 @@
 // content serves as both files; section names match in any case, so the caption
 // section "brimtag" is the settings section "BrimTag".
 
-#include "state/mod_brimtag.h"
 #include "platform/program_location.h"
 #include "settings/caption_file.h"
 #include "settings/settings_file.h"
+#include "state/mod_brimtag.h"
 #include "tests/support/test_support.h"
 
 #include <chrono>

@@ -1,10 +1,10 @@
 // The drive list and the folder list: opening, refusing, drive texts, the
 // classic indices, double-click and Enter.
 
+#include "browse/mounted_volumes.h"
 #include "tests/support/test_support.h"
 #include "ui/kit/drive_list.h"
 #include "ui/kit/folder_list.h"
-#include "browse/mounted_volumes.h"
 
 #include <QApplication>
 #include <QListView>

@@ -1,6 +1,5 @@
 #include "ui/kit/message_box.h"
 
-
 #include <gtest/gtest.h>
 
 namespace brimtag {

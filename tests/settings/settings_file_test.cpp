@@ -1,8 +1,8 @@
 #include "settings/settings_file.h"
 
-#include "state/mod_brimtag.h"
 #include "platform/yield.h"
 #include "settings/profile_file.h"
+#include "state/mod_brimtag.h"
 #include "tests/settings/settings_fixture.h"
 
 #include <array>

@@ -4,10 +4,10 @@
 // program folder of its own, home/prog, with the executable's base name "brimtag": the
 // settings file is then home/prog/brimtag.ini and the caption file home/prog/Label.ini.
 
-#include "state/mod_brimtag.h"
 #include "platform/clock.h"
 #include "platform/program_location.h"
 #include "platform/yield.h"
+#include "state/mod_brimtag.h"
 #include "tests/support/test_support.h"
 
 #include <filesystem>

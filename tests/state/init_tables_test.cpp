@@ -56,7 +56,7 @@ TEST_F(InitTables, SizesTheListsAllEmpty) {
 TEST_F(InitTables, LeavesTheNamingOptionsAtZero) {
     Init_Tables();
     EXPECT_EQ(va_num_AddText_Figure, 0);
-    EXPECT_EQ(va_num_AddText_Type, 0);
+    EXPECT_EQ(va_num_AddText_Type, add_text_type::digits);
     EXPECT_FALSE(va_bln_Use_Front);
     EXPECT_FALSE(va_bln_Use_Rear);
     EXPECT_TRUE(va_str_Path_From.empty());

@@ -2,8 +2,8 @@
 
 #include "tests/ui/window_fixture.h"
 
-#include "state/mod_brimtag.h"
 #include "browse/mounted_volumes.h"
+#include "state/mod_brimtag.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -4,8 +4,8 @@
 
 #include "tests/ui/window_fixture.h"
 
-#include "state/mod_brimtag.h"
 #include "engine/safe_copy.h"
+#include "state/mod_brimtag.h"
 #include "ui/close_on_signal.h"
 
 #include <QTimer>

@@ -3,8 +3,8 @@
 
 #include "tests/ui/window_fixture.h"
 
-#include "state/mod_brimtag.h"
 #include "engine/copy_engine.h"
+#include "state/mod_brimtag.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(names, key_filter_test,
 TEST_F(naming_options_test, choosing_date_time_starts_the_refresh_and_another_kind_stops_it) {
     frm_Main& w = form();
     click(w.opt_AddStrings(3));
-    EXPECT_EQ(va_num_AddText_Type, 3);
+    EXPECT_EQ(va_num_AddText_Type, add_text_type::date_time);
     EXPECT_TRUE(w.cmb_DateFormat->Enabled());
     EXPECT_TRUE(w.txt_DateTimeStrings->Enabled());
     EXPECT_TRUE(w.timer_DateTime_String->running());
@@ -139,7 +139,7 @@ TEST_F(naming_options_test, choosing_date_time_starts_the_refresh_and_another_ki
     for (int kind : {0, 1, 2}) {
         click(w.opt_AddStrings(3));
         click(w.opt_AddStrings(kind));
-        EXPECT_EQ(va_num_AddText_Type, kind);
+        EXPECT_EQ(va_num_AddText_Type, static_cast<add_text_type>(kind));
         EXPECT_FALSE(w.cmb_DateFormat->Enabled());
         EXPECT_FALSE(w.txt_DateTimeStrings->Enabled());
         EXPECT_FALSE(w.timer_DateTime_String->running());

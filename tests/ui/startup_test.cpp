@@ -2,8 +2,8 @@
 
 #include "tests/ui/window_fixture.h"
 
-#include "state/mod_brimtag.h"
 #include "engine/copy_engine.h"
+#include "state/mod_brimtag.h"
 #include "ui/help_file.h"
 
 #include <vector>
@@ -74,7 +74,7 @@ TEST_F(startup_test, saved_settings_and_captions_come_back_with_the_start_values
     EXPECT_FALSE(w.opt_CopyMove(1).Visible());
     EXPECT_TRUE(w.opt_AddStrings(0).Value());
     EXPECT_EQ(va_num_CommandType, 0);
-    EXPECT_EQ(va_num_AddText_Type, 0);
+    EXPECT_EQ(va_num_AddText_Type, add_text_type::digits);
     EXPECT_FALSE(w.cmb_DateFormat->Enabled());
     EXPECT_FALSE(w.txt_DateTimeStrings->Enabled());
     EXPECT_TRUE(w.txt_DateTimeStrings->Locked());

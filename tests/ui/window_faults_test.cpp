@@ -6,11 +6,11 @@
 
 #include "tests/ui/window_fixture.h"
 
-#include "state/mod_brimtag.h"
+#include "browse/mounted_volumes.h"
 #include "engine/safe_copy.h"
+#include "state/mod_brimtag.h"
 #include "tests/engine/engine_fixture_mount.h"
 #include "ui/kit/message_box.h"
-#include "browse/mounted_volumes.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 #include "tests/ui/window_fixture.h"
 
-#include "state/mod_brimtag.h"
+#include "browse/mounted_volumes.h"
 #include "platform/clock.h"
 #include "platform/program_location.h"
 #include "settings/settings_file.h"
-#include "browse/mounted_volumes.h"
+#include "state/mod_brimtag.h"
 #include "ui/kit/qt_yield.h"
 
 #include <QApplication>

@@ -7,8 +7,8 @@
 
 #include "ui/frm_main/frm_main.h"
 
-#include "state/mod_brimtag.h"
 #include "settings/settings_file.h"
+#include "state/mod_brimtag.h"
 #include "ui/combo_history.h"
 #include "ui/handler_guard.h"
 

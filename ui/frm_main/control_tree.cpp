@@ -1,6 +1,6 @@
 // The control tree of the window: kinds, nesting, design places, captions, fonts and
 // colours, as the window is designed. Nothing here raises a handler: the events are
-// connected afterwards (frm_main_events.cpp), so the design values are not start-up
+// connected afterwards (event_wiring.cpp), so the design values are not start-up
 // assignments.
 
 #include "ui/frm_main/frm_main.h"
@@ -70,58 +70,8 @@ frm_Main::~frm_Main() {
     }
     form_->on_resize = nullptr;
     form_->on_unload = nullptr;
-    // Each control cuts its widget off from the handlers before the widget goes, so the
-    // controls go leaves first, then the panels that hold them, and the window last.
-    timer_DateTime_String.reset();
-    for (auto* leaf : {&cmb_Figure, &cmb_DateFormat, &cmb_Front, &cmb_Rear, &cmb_FilePattern_From,
-                       &cmb_FilePattern_To}) {
-        leaf->reset();
-    }
-    for (auto* leaf : {&chk_Use_Front, &chk_Use_Rear, &chk_From_Normal, &chk_From_ReadOnly,
-                       &chk_From_Archive, &chk_From_System, &chk_From_Hidden}) {
-        leaf->reset();
-    }
-    txt_DateTimeStrings.reset();
-    txt_ViewError.reset();
-    lbl_Progress.reset();
-    prg_Progress.reset();
-    lbl_NamePreview.reset();
-    txt_NamePreview.reset();
-    drv_From.reset();
-    drv_To.reset();
-    dir_From.reset();
-    dir_To.reset();
-    file_From.reset();
-    file_To.reset();
-    cmd_Copy.reset();
-    for (auto& leaf : opt_CopyMove_) {
-        leaf.reset();
-    }
-    for (auto& leaf : opt_AddStrings_) {
-        leaf.reset();
-    }
-    for (auto& leaf : Label1_) {
-        leaf.reset();
-    }
-    for (auto& panel : pic_fra_Select_) {
-        panel.reset();
-    }
-    for (auto& panel : pic_fra_Sub_From_) {
-        panel.reset();
-    }
-    for (auto& panel : pic_fra_Sub_To_) {
-        panel.reset();
-    }
-    for (auto& bar : pic_Separater_) {
-        bar.reset();
-    }
-    pic_fra_Sub_0_.reset();
-    pic_fra_Main.reset();
-    for (auto* item : {&mnu_Help_Version, &mnu_Help_Help, &mnu_Help, &mnu_File_Exit, &mnu_Space_00,
-                       &mnu_File_Copy, &mnu_File}) {
-        item->reset();
-    }
-    form_.reset();
+    // The members go in reverse order of their declaration: the controls before the
+    // containers that hold them, the window last (frm_main.h).
 }
 
 void frm_Main::Show() {

@@ -7,20 +7,18 @@
 
 #include "ui/frm_main/frm_main.h"
 
-#include "state/mod_brimtag.h"
 #include "engine/copy_engine.h"
 #include "platform/path_separator.h"
 #include "platform/yield.h"
 #include "settings/settings_file.h"
-#include "ui/frm_main/copy_progress_line.h"
+#include "state/mod_brimtag.h"
 #include "ui/copy_run_state.h"
+#include "ui/frm_main/copy_progress_line.h"
 #include "ui/handler_guard.h"
 
 namespace brimtag {
 
 namespace {
-
-constexpr int date_time_kind = 3;
 
 // The full path of a file list entry: exactly one separator between folder and name, also
 // in the root folder.
@@ -45,7 +43,7 @@ void frm_Main::Run_Copy() {
     const copy_run_scope under_way;
     run_guarded([this] { return run_copy_steps(); },
                 [this] {
-                    if (va_num_AddText_Type == date_time_kind) {
+                    if (va_num_AddText_Type == add_text_type::date_time) {
                         timer_DateTime_String->set_Enabled(true);
                     }
                 });
@@ -98,7 +96,7 @@ bool frm_Main::run_copy_steps() {
     if (!file_To->Refresh()) {
         return false;
     }
-    if (va_num_AddText_Type == date_time_kind) {
+    if (va_num_AddText_Type == add_text_type::date_time) {
         return timer_DateTime_String->set_Enabled(true);
     }
     return true;

@@ -6,16 +6,16 @@
 
 #include "ui/frm_main/frm_main.h"
 
-#include "state/mod_brimtag.h"
 #include "platform/path_separator.h"
 #include "settings/caption_file.h"
 #include "settings/settings_file.h"
+#include "state/mod_brimtag.h"
 #include "ui/combo_history.h"
+#include "ui/frm_main/captions.h"
 #include "ui/handler_guard.h"
 #include "ui/help_file.h"
 #include "ui/start_folder.h"
 #include "ui/version_record.h"
-#include "ui/frm_main/captions.h"
 
 namespace brimtag {
 

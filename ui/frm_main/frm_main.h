@@ -2,22 +2,28 @@
 
 // frm_Main, the program's only window. The class holds the whole control tree as members
 // (each control's widget carries the control's name as its object name) and the window's
-// handlers; the handlers live in files by concern:
+// handlers; the handlers live in files by the part of the window they serve:
 //
-//   frm_main_compose.cpp   the control tree: kinds, nesting, design places, captions, fonts
-//   frm_main_events.cpp    which handler each control's event runs
-//   form_load.cpp          Form_Load, the start-up in its 19 steps
-//   window_captions.cpp    the captions that the caption file may replace
-//   arrange_controls.cpp   Form_Resize and Arrange_Controls
-//   splitter_bars.cpp      the two splitter bars
-//   browsing_handlers.cpp  drive, folder and file lists, pattern and attribute boxes
-//   naming_options.cpp     the naming options panel and the date-time preview
-//   form_unload.cpp        Form_Unload and File -> Exit
-//   run_copy.cpp           Run_Copy, the copy button, File -> Copy and the error view
-//   copy_progress.cpp      the progress line of a run under way
-//   name_preview.cpp       the name a copy of the first selected file would receive
-//   folder_drag_drop.cpp   dragging a folder list's folder, drops on the folder lists
-//   menu_handlers.cpp      Help -> Help and Help -> Version
+//   control_tree.cpp         the control tree: kinds, nesting, design places, captions, fonts
+//   progress_and_preview_controls.cpp  the progress line and the name preview's controls
+//   event_wiring.cpp         which handler each control's event runs
+//   form_load.cpp            Form_Load, the start-up in its 19 steps
+//   captions.cpp             the captions that the caption file may replace
+//   pane_layout.cpp          Form_Resize and Arrange_Controls
+//   splitter_bars.cpp        the two splitter bars
+//   browsing_sides.cpp       drive, folder and file lists, pattern and attribute boxes
+//   naming_options_panel.cpp the naming options panel and the date-time preview
+//   form_unload.cpp          Form_Unload and File -> Exit
+//   copy_command.cpp         Run_Copy, the copy button, File -> Copy and the error view
+//   copy_progress_line.cpp   the progress line of a run under way
+//   name_preview.cpp         the name a copy of the first selected file would receive
+//   folder_drag_drop.cpp     dragging a folder list's folder, drops on the folder lists
+//   help_menu.cpp            Help -> Help and Help -> Version
+//
+// The controls are members in nesting order: every container is declared before the
+// controls it holds, so the members' destruction (in reverse order) takes the contents
+// first and each control cuts its widget off from the handlers while its container is
+// still whole.
 
 #include "state/text_table.h"
 #include "ui/kit/kit.h"
@@ -52,48 +58,6 @@ public:
     option_button& opt_CopyMove(int index) { return *opt_CopyMove_.at(index); }
     option_button& opt_AddStrings(int index) { return *opt_AddStrings_.at(index); }
     label& Label1(int index) { return *Label1_.at(index); }
-
-    // --- the control tree, in nesting order ---
-    std::unique_ptr<picture_box> pic_fra_Main;
-    std::unique_ptr<combo_box> cmb_Figure;
-    std::unique_ptr<combo_box> cmb_DateFormat;
-    std::unique_ptr<text_box> txt_DateTimeStrings;
-    std::unique_ptr<timer> timer_DateTime_String;
-    std::unique_ptr<check_box> chk_Use_Front;
-    std::unique_ptr<combo_box> cmb_Front;
-    std::unique_ptr<check_box> chk_Use_Rear;
-    std::unique_ptr<combo_box> cmb_Rear;
-    std::unique_ptr<text_box> txt_ViewError;
-    std::unique_ptr<drive_list> drv_From;
-    std::unique_ptr<folder_list> dir_From;
-    std::unique_ptr<combo_box> cmb_FilePattern_From;
-    std::unique_ptr<check_box> chk_From_Normal;
-    std::unique_ptr<check_box> chk_From_ReadOnly;
-    std::unique_ptr<check_box> chk_From_Archive;
-    std::unique_ptr<check_box> chk_From_System;
-    std::unique_ptr<check_box> chk_From_Hidden;
-    std::unique_ptr<file_list> file_From;
-    std::unique_ptr<command_button> cmd_Copy;
-    std::unique_ptr<drive_list> drv_To;
-    std::unique_ptr<folder_list> dir_To;
-    std::unique_ptr<combo_box> cmb_FilePattern_To;
-    std::unique_ptr<file_list> file_To;
-
-    // --- the menu bar ---
-    std::unique_ptr<menu_item> mnu_File;
-    std::unique_ptr<menu_item> mnu_File_Copy;
-    std::unique_ptr<menu_item> mnu_Space_00;
-    std::unique_ptr<menu_item> mnu_File_Exit;
-    std::unique_ptr<menu_item> mnu_Help;
-    std::unique_ptr<menu_item> mnu_Help_Help;
-    std::unique_ptr<menu_item> mnu_Help_Version;
-
-    // --- beyond the designed tree: the progress of a run (in the copy-mode frame, below
-    // its options) and the name preview (in the front and rear frame, below the rear box)
-    std::unique_ptr<label> lbl_Progress;
-    std::unique_ptr<progress_bar> prg_Progress;
-    std::unique_ptr<label> lbl_NamePreview;
-    std::unique_ptr<text_box> txt_NamePreview;
 
     // --- form-level state ---
     bool vp_bln_Separater_Drag = false; // a splitter bar is being dragged
@@ -209,15 +173,65 @@ private:
     // The idle state of the splitter bars after a failure or a release.
     void end_separater_drag(int index);
 
+    // --- the window, its menus and the containers, each before what it holds ---
+private:
     std::unique_ptr<form_window> form_;
+
+public:
+    std::unique_ptr<menu_item> mnu_File;
+    std::unique_ptr<menu_item> mnu_File_Copy;
+    std::unique_ptr<menu_item> mnu_Space_00;
+    std::unique_ptr<menu_item> mnu_File_Exit;
+    std::unique_ptr<menu_item> mnu_Help;
+    std::unique_ptr<menu_item> mnu_Help_Help;
+    std::unique_ptr<menu_item> mnu_Help_Version;
+    std::unique_ptr<picture_box> pic_fra_Main;
+
+private:
     std::unique_ptr<picture_box> pic_fra_Sub_0_;
+    std::array<std::unique_ptr<picture_box>, 4> pic_fra_Select_;
     std::array<std::unique_ptr<picture_box>, 4> pic_fra_Sub_From_; // 11 to 14
     std::array<std::unique_ptr<picture_box>, 4> pic_fra_Sub_To_;   // 21 to 24
-    std::array<std::unique_ptr<picture_box>, 4> pic_fra_Select_;
-    std::array<std::unique_ptr<picture_box>, 2> pic_Separater_;
+    std::array<std::unique_ptr<picture_box>, 2> pic_Separater_;    // (1) holds the copy button
+
+    // --- the controls inside them ---
     std::array<std::unique_ptr<option_button>, 2> opt_CopyMove_;
     std::array<std::unique_ptr<option_button>, 4> opt_AddStrings_;
     std::array<std::unique_ptr<label>, 3> Label1_;
+
+public:
+    std::unique_ptr<combo_box> cmb_Figure;
+    std::unique_ptr<combo_box> cmb_DateFormat;
+    std::unique_ptr<text_box> txt_DateTimeStrings;
+    std::unique_ptr<timer> timer_DateTime_String;
+    std::unique_ptr<check_box> chk_Use_Front;
+    std::unique_ptr<combo_box> cmb_Front;
+    std::unique_ptr<check_box> chk_Use_Rear;
+    std::unique_ptr<combo_box> cmb_Rear;
+    std::unique_ptr<text_box> txt_ViewError;
+    std::unique_ptr<drive_list> drv_From;
+    std::unique_ptr<folder_list> dir_From;
+    std::unique_ptr<combo_box> cmb_FilePattern_From;
+    std::unique_ptr<check_box> chk_From_Normal;
+    std::unique_ptr<check_box> chk_From_ReadOnly;
+    std::unique_ptr<check_box> chk_From_Archive;
+    std::unique_ptr<check_box> chk_From_System;
+    std::unique_ptr<check_box> chk_From_Hidden;
+    std::unique_ptr<file_list> file_From;
+    std::unique_ptr<command_button> cmd_Copy;
+    std::unique_ptr<drive_list> drv_To;
+    std::unique_ptr<folder_list> dir_To;
+    std::unique_ptr<combo_box> cmb_FilePattern_To;
+    std::unique_ptr<file_list> file_To;
+
+    // --- beyond the designed tree: the progress of a run (in the copy-mode frame, below
+    // its options) and the name preview (in the front and rear frame, below the rear box)
+    std::unique_ptr<label> lbl_Progress;
+    std::unique_ptr<progress_bar> prg_Progress;
+    std::unique_ptr<label> lbl_NamePreview;
+    std::unique_ptr<text_box> txt_NamePreview;
+
+private:
     bool name_preview_due_ = false;
 };
 

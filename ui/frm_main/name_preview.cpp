@@ -7,9 +7,9 @@
 
 #include "ui/frm_main/frm_main.h"
 
-#include "state/mod_brimtag.h"
 #include "engine/copy_engine.h"
 #include "platform/path_separator.h"
+#include "state/mod_brimtag.h"
 #include "ui/handler_guard.h"
 
 #include <QAbstractItemModel>

@@ -6,10 +6,10 @@
 
 #include "ui/frm_main/frm_main.h"
 
-#include "state/mod_brimtag.h"
 #include "engine/copy_engine.h"
 #include "platform/clock.h"
 #include "settings/settings_file.h"
+#include "state/mod_brimtag.h"
 #include "ui/combo_history.h"
 #include "ui/figure_text.h"
 #include "ui/handler_guard.h"
@@ -20,7 +20,6 @@ namespace brimtag {
 
 namespace {
 
-constexpr int date_time_kind = 3;
 constexpr const char* figure_characters = "0123456789";
 
 bool always_passes(int key) {
@@ -132,10 +131,11 @@ void frm_Main::cmb_DateFormat_LostFocus() {
 
 void frm_Main::opt_AddStrings_Click(int Index) {
     run_guarded([this, Index] {
-        va_num_AddText_Type = Index;
+        // The option buttons are numbered as the kinds of inserted text.
+        va_num_AddText_Type = static_cast<add_text_type>(Index);
         va_str_DateTimeFormat = cmb_DateFormat->Text();
         va_str_DateTimeStrings = txt_DateTimeStrings->Text();
-        const bool stamp = Index == date_time_kind;
+        const bool stamp = va_num_AddText_Type == add_text_type::date_time;
         return cmb_DateFormat->set_Enabled(stamp) && txt_DateTimeStrings->set_Enabled(stamp) &&
                timer_DateTime_String->set_Enabled(stamp);
     });

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/kit/control.h"
 #include "browse/file_filter.h"
+#include "ui/kit/control.h"
 
 #include <functional>
 #include <memory>
