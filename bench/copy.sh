@@ -34,11 +34,12 @@ as_root() {
 need_package() { # command package
     if ! command -v "$1" >/dev/null 2>&1; then
         say "installing $2 ..."
-        as_root apt-get install -y "$2" >/dev/null
+        as_root apt-get -o DPkg::Lock::Timeout=600 install -y "$2" >/dev/null
     fi
 }
 
 need_package rsync rsync
+need_package python3 python3
 need_package cmake cmake
 need_package ninja ninja-build
 [ -x /usr/bin/time ] || need_package /usr/bin/time time

@@ -15,6 +15,16 @@ packages=(
     desktop-file-utils
     clang-14
     libclang-rt-14-dev
+    # test.sh: the formatting check, the locale sources for localedef, the mount namespace
+    # with a second volume
+    clang-format-14
+    locales
+    mount
+    util-linux
+    # the benchmarks in bench/
+    python3
+    rsync
+    time
 )
 
 missing=()
@@ -34,5 +44,5 @@ if [[ $(id -u) -ne 0 ]]; then
 fi
 
 echo "Installing: ${missing[*]}"
-"${as_root[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"

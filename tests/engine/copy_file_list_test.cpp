@@ -135,8 +135,9 @@ TEST_F(CopyFileList, AListThatWasNeverBuiltEndsTheRun) {
 }
 
 TEST_F(CopyFileList, AFileTestThatCannotAnswerEndsTheRun) {
-    if (running_as_root()) {
-        GTEST_SKIP() << "root searches every folder whatever its mode";
+    if (running_as_root()) { // root searches every folder whatever its mode
+        run_as_unprivileged_user();
+        return;
     }
     const std::string a = make_source("a.txt");
     const std::string hidden = work_ / "closed";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <locale.h>
 #include <string>
 #include <vector>
@@ -210,10 +211,28 @@ const std::vector<locale_case> locale_cases = {
      "午後"},
 };
 
+// The system's locale of that name, else the one ./test.sh generated into the build.
+locale_t open_locale(const char* name) {
+    const locale_t system = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(0));
+    if (system != static_cast<locale_t>(0)) {
+        return system;
+    }
+    const char* before = std::getenv("LOCPATH");
+    const std::string kept = before != nullptr ? before : "";
+    ::setenv("LOCPATH", testing::generated_locales_folder(), 1);
+    const locale_t generated = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(0));
+    if (before != nullptr) {
+        ::setenv("LOCPATH", kept.c_str(), 1);
+    } else {
+        ::unsetenv("LOCPATH");
+    }
+    return generated;
+}
+
 TEST_F(FormatDateTime, TextsOfTheUsersLocale) {
     int tried = 0;
     for (const locale_case& c : locale_cases) {
-        const locale_t pinned = newlocale(LC_ALL_MASK, c.name, static_cast<locale_t>(0));
+        const locale_t pinned = open_locale(c.name);
         if (pinned == static_cast<locale_t>(0)) {
             continue;
         }
@@ -230,7 +249,8 @@ TEST_F(FormatDateTime, TextsOfTheUsersLocale) {
         freelocale(pinned);
     }
     if (tried == 0) {
-        GTEST_SKIP() << "no locale besides C and POSIX is installed";
+        GTEST_SKIP() << "none of the table's locales is installed, nor generated into "
+                     << testing::generated_locales_folder() << " (./test.sh does that)";
     }
 }
 

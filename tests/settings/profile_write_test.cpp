@@ -176,8 +176,9 @@ TEST(ProfileWrite, NeverReplacesWhatItCannotRead) {
 }
 
 TEST(ProfileWrite, NeverReplacesAnUnreadableFile) {
-    if (testing::running_as_root()) {
-        GTEST_SKIP() << "root reads any file";
+    if (testing::running_as_root()) { // root reads any file
+        testing::run_as_unprivileged_user();
+        return;
     }
     temp_folder folder;
     const std::string path = folder / "test.ini";
@@ -189,8 +190,9 @@ TEST(ProfileWrite, NeverReplacesAnUnreadableFile) {
 }
 
 TEST(ProfileWrite, FailedReplacementLeavesTheFileAndNoTemporary) {
-    if (testing::running_as_root()) {
-        GTEST_SKIP() << "root writes into any folder";
+    if (testing::running_as_root()) { // root writes into any folder
+        testing::run_as_unprivileged_user();
+        return;
     }
     temp_folder folder;
     const std::string path = folder / "locked/test.ini";

@@ -41,6 +41,27 @@ std::string folder_listing(const std::string& folder);
 // True when the tests run as root: permission faults cannot be provoked then.
 bool running_as_root();
 
+// The user that tests needing a permission to bite run as when the tests run as root.
+inline constexpr unsigned unprivileged_id = 65534;
+
+// For a test whose fault needs a permission that root is never denied. Called as root, it
+// runs the current test once more in a child process of this test program as uid and gid
+// 65534 with no supplementary groups (the child makes its own temporary folders, under
+// /tmp when the usual one is closed to that user), relays the child's output and makes
+// its outcome this test's outcome; the caller then returns. A machine that refuses the
+// switch skips the test and says so.
+//   if (testing::running_as_root()) {
+//       testing::run_as_unprivileged_user();
+//       return;
+//   }
+void run_as_unprivileged_user();
+
+// The folder where ./test.sh generates the locales that the locale tests use when the
+// system has none of them (one folder per locale, for LOCPATH).
+inline const char* generated_locales_folder() {
+    return BRIMTAG_TEST_LOCALES;
+}
+
 // Points HOME, XDG_CONFIG_HOME, XDG_CACHE_HOME and XDG_RUNTIME_DIR into the folder and
 // pins LC_ALL=C.UTF-8, for this process and the processes it starts.
 void isolate_environment(const temp_folder& home);
