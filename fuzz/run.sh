@@ -36,6 +36,7 @@ targets=(
     text_helpers_fuzz
     profile_reader_fuzz
     load_labels_fuzz
+    journal_reader_fuzz
 )
 
 export ASAN_OPTIONS="abort_on_error=1:${ASAN_OPTIONS:-}"

@@ -204,11 +204,13 @@ void isolate_environment(const temp_folder& home) {
     std::filesystem::create_directories(base + "/config");
     std::filesystem::create_directories(base + "/cache");
     std::filesystem::create_directories(base + "/runtime");
+    std::filesystem::create_directories(base + "/state");
     ::chmod((base + "/runtime").c_str(), 0700);
     ::setenv("HOME", base.c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (base + "/config").c_str(), 1);
     ::setenv("XDG_CACHE_HOME", (base + "/cache").c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", (base + "/runtime").c_str(), 1);
+    ::setenv("XDG_STATE_HOME", (base + "/state").c_str(), 1);
     ::setenv("LC_ALL", "C.UTF-8", 1);
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");

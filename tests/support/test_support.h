@@ -62,8 +62,9 @@ inline const char* generated_locales_folder() {
     return BRIMTAG_TEST_LOCALES;
 }
 
-// Points HOME, XDG_CONFIG_HOME, XDG_CACHE_HOME and XDG_RUNTIME_DIR into the folder and
-// pins LC_ALL=C.UTF-8, for this process and the processes it starts.
+// Points HOME, XDG_CONFIG_HOME, XDG_CACHE_HOME, XDG_RUNTIME_DIR and XDG_STATE_HOME (where
+// the run journals go) into the folder and pins LC_ALL=C.UTF-8, for this process and the
+// processes it starts.
 void isolate_environment(const temp_folder& home);
 
 // The brimtag executable of this build.

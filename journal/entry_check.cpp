@@ -1,0 +1,49 @@
+#include "journal/entry_check.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace brimtag {
+
+unique_fd open_folder_without_symlinks(const std::string& path, int& error) {
+    // O_PATH: a folder on the way need only be searchable, as for any path lookup.
+    unique_fd folder(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    for (std::size_t start = 1; folder.is_open() && start < path.size();) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos) {
+            end = path.size();
+        }
+        const std::string part = path.substr(start, end - start);
+        folder.reset(
+            ::openat(folder.get(), part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        start = end + 1;
+    }
+    if (!folder.is_open()) {
+        error = errno;
+        return folder;
+    }
+    struct stat info {};
+    if (::fstat(folder.get(), &info) != 0) {
+        error = errno;
+        folder.reset();
+    } else if (!S_ISDIR(info.st_mode)) {
+        error = ENOTDIR;
+        folder.reset();
+    }
+    return folder;
+}
+
+entry_state check_entry(int folder_fd, const journal_entry& entry, int& error) {
+    struct stat info {};
+    if (::fstatat(folder_fd, entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        error = errno;
+        return error == ENOENT ? entry_state::gone : entry_state::unanswered;
+    }
+    if (!S_ISREG(info.st_mode) || identity_of(info) != entry.identity) {
+        return entry_state::changed;
+    }
+    return entry_state::same;
+}
+
+} // namespace brimtag

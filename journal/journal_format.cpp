@@ -1,0 +1,144 @@
+#include "journal/journal_format.h"
+
+#include <algorithm>
+#include <string>
+
+namespace brimtag {
+namespace {
+
+constexpr std::string_view hex_digits = "0123456789ABCDEF";
+
+bool stands_for_itself(unsigned char byte) {
+    return byte >= '!' && byte <= '~' && byte != '%';
+}
+
+int hex_value(char digit) {
+    const std::size_t at = hex_digits.find(digit);
+    return at == std::string_view::npos ? -1 : static_cast<int>(at);
+}
+
+std::string mtime_text(const file_identity& identity) {
+    std::string fraction = std::to_string(identity.mtime_nanoseconds);
+    fraction.insert(0, 9 - std::min<std::size_t>(9, fraction.size()), '0');
+    return std::to_string(identity.mtime_seconds) + "." + fraction;
+}
+
+} // namespace
+
+std::size_t run_journal::file_count() const {
+    std::size_t count = 0;
+    for (const journal_folder& folder : folders) {
+        count += folder.files.size();
+    }
+    return count;
+}
+
+std::string journal_escape(std::string_view bytes) {
+    std::string field;
+    field.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (stands_for_itself(byte)) {
+            field += c;
+        } else {
+            field += '%';
+            field += hex_digits[byte >> 4];
+            field += hex_digits[byte & 0xF];
+        }
+    }
+    return field;
+}
+
+std::optional<std::string> journal_unescape(std::string_view field) {
+    std::string bytes;
+    bytes.reserve(field.size());
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(field[i]);
+        if (byte != '%') {
+            if (!stands_for_itself(byte)) {
+                return std::nullopt;
+            }
+            bytes += field[i];
+            continue;
+        }
+        if (i + 2 >= field.size()) {
+            return std::nullopt;
+        }
+        const int high = hex_value(field[i + 1]);
+        const int low = hex_value(field[i + 2]);
+        if (high < 0 || low < 0) {
+            return std::nullopt;
+        }
+        // Only the bytes that must be escaped may be: one form for every name.
+        const auto decoded = static_cast<unsigned char>(high * 16 + low);
+        if (stands_for_itself(decoded)) {
+            return std::nullopt;
+        }
+        bytes += static_cast<char>(decoded);
+        i += 2;
+    }
+    return bytes;
+}
+
+bool is_journal_folder_path(std::string_view path) {
+    if (path.empty() || path.front() != '/' || path.size() > 4095 ||
+        path.find('\0') != std::string_view::npos) {
+        return false;
+    }
+    if (path == "/") {
+        return true;
+    }
+    std::string_view rest = path.substr(1);
+    for (;;) {
+        const std::size_t slash = rest.find('/');
+        const std::string_view part = rest.substr(0, slash);
+        if (part.empty() || part == "." || part == "..") {
+            return false;
+        }
+        if (slash == std::string_view::npos) {
+            return true;
+        }
+        rest.remove_prefix(slash + 1);
+    }
+}
+
+bool is_journal_file_name(std::string_view name) {
+    return !name.empty() && name.size() <= 255 && name != "." && name != ".." &&
+           name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
+std::string journal_header_line(std::string_view folder) {
+    return std::string(journal_magic) + " " + std::to_string(journal_version) + " " +
+           journal_escape(folder) + "\n";
+}
+
+std::string journal_folder_line(std::string_view folder) {
+    return "folder " + journal_escape(folder) + "\n";
+}
+
+std::string journal_file_line(const journal_entry& entry) {
+    const file_identity& id = entry.identity;
+    return "file " + journal_escape(entry.name) + " " + std::to_string(id.device) + " " +
+           std::to_string(id.inode) + " " + std::to_string(id.size) + " " + mtime_text(id) + "\n";
+}
+
+std::string journal_end_line() {
+    return "end\n";
+}
+
+std::string format_journal(const run_journal& journal) {
+    std::string text;
+    for (std::size_t i = 0; i < journal.folders.size(); ++i) {
+        const journal_folder& folder = journal.folders[i];
+        text += i == 0 ? journal_header_line(folder.path) : journal_folder_line(folder.path);
+        for (const journal_entry& entry : folder.files) {
+            text += journal_file_line(entry);
+        }
+    }
+    if (journal.ended) {
+        text += journal_end_line();
+    }
+    return text;
+}
+
+} // namespace brimtag

@@ -1,0 +1,72 @@
+#pragma once
+
+// The run journal: what one copy run created, as a text of lines each ended by LF.
+//
+//   brimtag-journal 1 <folder>     the format, version 1, and the run's target folder
+//   file <name> <device> <inode> <size> <seconds>.<nanoseconds>
+//                                  a file the run gave that name in the current folder
+//   folder <folder>                the files after it went into another folder (the
+//                                  target folder was changed while the run went on)
+//   end                            the run ended and its journal reached the disk
+//
+// Folders are absolute paths of the folder itself, without symlinks, "." or ".."; names
+// are plain names inside it. Both are written with every byte outside "!" to "~", and
+// every "%", as %XX (two capital hex digits), so any name a file system can hold fits in
+// one field and a line splits at its single spaces. A journal without "end" is one of a
+// run that was killed; every file line in it still names a file the run created, as a
+// line is written only after its file has taken its name.
+
+#include "journal/file_identity.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brimtag {
+
+inline constexpr std::string_view journal_magic = "brimtag-journal";
+inline constexpr int journal_version = 1;
+
+struct journal_entry {
+    std::string name;
+    file_identity identity;
+
+    bool operator==(const journal_entry&) const = default;
+};
+
+struct journal_folder {
+    std::string path;
+    std::vector<journal_entry> files;
+
+    bool operator==(const journal_folder&) const = default;
+};
+
+struct run_journal {
+    std::vector<journal_folder> folders; // empty only for a journal cut before its header
+    bool ended = false;
+
+    std::size_t file_count() const;
+    bool operator==(const run_journal&) const = default;
+};
+
+// The field form of any bytes, and back; unescaping takes only the form escaping gives.
+std::string journal_escape(std::string_view bytes);
+std::optional<std::string> journal_unescape(std::string_view field);
+
+// An absolute folder path without empty, "." or ".." parts, NUL or a final "/" ("/" alone
+// is the root).
+bool is_journal_folder_path(std::string_view path);
+// A plain name: not empty, at most 255 bytes, no "/" or NUL, neither "." nor "..".
+bool is_journal_file_name(std::string_view name);
+
+std::string journal_header_line(std::string_view folder);
+std::string journal_folder_line(std::string_view folder);
+std::string journal_file_line(const journal_entry& entry);
+std::string journal_end_line();
+
+// The whole text of a journal, as the writer writes it.
+std::string format_journal(const run_journal& journal);
+
+} // namespace brimtag

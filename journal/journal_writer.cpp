@@ -1,0 +1,174 @@
+#include "journal/journal_writer.h"
+
+#include "journal/journal_format.h"
+#include "journal/journal_store.h"
+
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace brimtag {
+namespace {
+
+// The folder's own path, symlinks resolved, from what the descriptor is open on; the path
+// the run knows, resolved, where /proc cannot tell. Empty when neither gives a plain path.
+std::string own_path(const std::string& folder_path, int folder_fd) {
+    std::array<char, 64> link{};
+    std::snprintf(link.data(), link.size(), "/proc/self/fd/%d", folder_fd);
+    std::array<char, PATH_MAX> target{};
+    const ssize_t length = ::readlink(link.data(), target.data(), target.size());
+    std::string path;
+    if (length > 0 && static_cast<std::size_t>(length) < target.size()) {
+        path.assign(target.data(), static_cast<std::size_t>(length));
+    } else if (char* resolved = ::realpath(folder_path.c_str(), nullptr)) {
+        path = resolved;
+        std::free(resolved);
+    }
+    return is_journal_folder_path(path) ? path : std::string();
+}
+
+} // namespace
+
+journal_writer::journal_writer(std::string journal_folder) : folder_(std::move(journal_folder)) {}
+
+void journal_writer::record(const std::string& folder_path, int folder_fd,
+                            const std::string& name) {
+    struct stat info {};
+    if (::fstatat(folder_fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(info.st_mode)) {
+        return;
+    }
+    record(folder_path, folder_fd, name, identity_of(info));
+}
+
+void journal_writer::record(const std::string& folder_path, int folder_fd, const std::string& name,
+                            const file_identity& identity) {
+    if (failed_ || finished_ || !is_journal_file_name(name)) {
+        return;
+    }
+    try {
+        if (!enter_folder(folder_path, folder_fd) || (!started_ && !start())) {
+            return;
+        }
+        append(pending_header_ + journal_file_line(journal_entry{name, identity}));
+        pending_header_.clear();
+    } catch (...) {
+        fail_out_of_memory();
+    }
+}
+
+bool journal_writer::enter_folder(const std::string& folder_path, int folder_fd) {
+    struct stat info {};
+    if (::fstat(folder_fd, &info) != 0) {
+        fail("the target folder cannot be read (" + std::string(std::strerror(errno)) + ")");
+        return false;
+    }
+    if (in_folder_ && info.st_dev == folder_device_ && info.st_ino == folder_inode_) {
+        return true;
+    }
+    const std::string path = own_path(folder_path, folder_fd);
+    if (path.empty()) {
+        fail("the target folder's own path cannot be found");
+        return false;
+    }
+    pending_header_ = started_ ? journal_folder_line(path) : journal_header_line(path);
+    in_folder_ = true;
+    folder_device_ = info.st_dev;
+    folder_inode_ = info.st_ino;
+    return true;
+}
+
+bool journal_writer::start() {
+    started_ = true;
+    std::string problem;
+    folder_fd_ = open_journal_folder_to_write(folder_, problem);
+    if (!folder_fd_.is_open()) {
+        fail(problem);
+        return false;
+    }
+    journal_file file;
+    std::error_code error;
+    journal_fd_ = create_run_journal(folder_fd_.get(), file, error);
+    path_ = folder_ + "/" + journal_file_name(file);
+    if (!journal_fd_.is_open()) {
+        fail("the journal " + path_ + " cannot be made (" + error.message() + ")");
+        return false;
+    }
+    return true;
+}
+
+void journal_writer::append(const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t wrote = ::write(journal_fd_.get(), text.data() + done, text.size() - done);
+        if (wrote < 0 && errno == EINTR) {
+            continue;
+        }
+        if (wrote <= 0) {
+            const int error = wrote < 0 ? errno : ENOSPC;
+            // Whole lines only: a cut line would make the journal unreadable.
+            if (done > 0 && ::ftruncate(journal_fd_.get(), written_) != 0) {
+                fail("the journal " + path_ + " is cut inside a line");
+                return;
+            }
+            fail("the journal " + path_ + " cannot be written (" + std::strerror(error) + ")");
+            return;
+        }
+        done += static_cast<std::size_t>(wrote);
+    }
+    written_ += static_cast<off_t>(text.size());
+}
+
+void journal_writer::finish() {
+    if (finished_) {
+        return;
+    }
+    finished_ = true;
+    if (!journal_fd_.is_open()) {
+        return;
+    }
+    if (!failed_) {
+        try {
+            append(journal_end_line());
+        } catch (...) {
+            fail_out_of_memory();
+        }
+    }
+    if (::fsync(journal_fd_.get()) != 0 && !failed_) {
+        fail("the journal " + path_ + " cannot be synced (" + std::strerror(errno) + ")");
+    }
+    ::fsync(folder_fd_.get());
+    journal_fd_.reset();
+    folder_fd_.reset();
+}
+
+void journal_writer::fail(std::string why) {
+    if (!failed_) {
+        failed_ = true;
+        failure_ = std::move(why);
+    }
+}
+
+void journal_writer::fail_out_of_memory() noexcept {
+    failed_ = true;
+    try {
+        failure_ = "out of memory";
+    } catch (...) {
+    }
+}
+
+std::optional<std::string> journal_writer::take_failure() {
+    if (!failed_ || failure_told_) {
+        return std::nullopt;
+    }
+    failure_told_ = true;
+    return failure_;
+}
+
+} // namespace brimtag

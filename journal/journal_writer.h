@@ -1,0 +1,68 @@
+#pragma once
+
+// The journal of one run, written as the run goes (journal_format.h). Nothing is written
+// until the first file has taken its name; then each file is appended by one write of its
+// own straight after it took its name, so no buffer of ours holds what a kill would lose,
+// and a journal never names a file before the run made it. The end of the run writes "end"
+// and syncs the journal. A journal that cannot be written never stops the run: the writer
+// stops, keeps the lines written so far whole, and hands out why once.
+
+#include "journal/file_identity.h"
+#include "platform/unique_fd.h"
+
+#include <optional>
+#include <string>
+
+namespace brimtag {
+
+class journal_writer {
+public:
+    // The journals go into that folder (journal_folder_path(), in a program).
+    explicit journal_writer(std::string journal_folder);
+    ~journal_writer() { finish(); }
+    journal_writer(const journal_writer&) = delete;
+    journal_writer& operator=(const journal_writer&) = delete;
+
+    // A file the run has just given that name in its target folder, held open as folder_fd
+    // (folder_path: the folder's path as the run knows it). Without an identity it is read
+    // from the name, symlinks not followed; a name that holds no regular file any more is
+    // not the run's file and is left out.
+    void record(const std::string& folder_path, int folder_fd, const std::string& name,
+                const file_identity& identity);
+    void record(const std::string& folder_path, int folder_fd, const std::string& name);
+
+    // "end", then the journal and its folder synced; later records are left out.
+    void finish();
+
+    // Why the journal could not be written, given out once, so that a run says it once.
+    std::optional<std::string> take_failure();
+    bool failed() const { return failed_; }
+
+    // The journal file, empty until the first file was recorded.
+    const std::string& path() const { return path_; }
+
+private:
+    bool start();
+    bool enter_folder(const std::string& folder_path, int folder_fd);
+    void append(const std::string& text);
+    void fail(std::string why);
+    void fail_out_of_memory() noexcept;
+
+    std::string folder_;
+    std::string path_;
+    unique_fd folder_fd_;
+    unique_fd journal_fd_;
+    off_t written_ = 0;
+    bool started_ = false;
+    bool finished_ = false;
+    bool failed_ = false;
+    bool failure_told_ = false;
+    std::string failure_;
+    std::string pending_header_;
+    // The target folder the last file line belongs to.
+    bool in_folder_ = false;
+    dev_t folder_device_ = 0;
+    ino_t folder_inode_ = 0;
+};
+
+} // namespace brimtag

@@ -1,0 +1,184 @@
+#include "journal/undo_run.h"
+
+#include "journal/entry_check.h"
+#include "journal/journal_reader.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace brimtag {
+namespace {
+
+std::string path_in(const std::string& folder, const std::string& name) {
+    return folder == "/" ? folder + name : folder + "/" + name;
+}
+
+// Why a file is kept when its folder cannot be opened: a folder that is gone takes its
+// files with it; one that is now reached through a symlink or a file is not the folder the
+// run wrote into.
+kept_file kept_for_folder(const std::string& path, int error) {
+    if (error == ENOENT) {
+        return kept_file{path, kept_reason::gone, {}};
+    }
+    if (error == ELOOP || error == ENOTDIR) {
+        return kept_file{path, kept_reason::changed, {}};
+    }
+    return kept_file{path, kept_reason::not_removed, std::strerror(error)};
+}
+
+std::optional<kept_file> kept_for_entry(const std::string& path, entry_state state, int error) {
+    switch (state) {
+    case entry_state::same:
+        return std::nullopt;
+    case entry_state::changed:
+        return kept_file{path, kept_reason::changed, {}};
+    case entry_state::gone:
+        return kept_file{path, kept_reason::gone, {}};
+    case entry_state::unanswered:
+        break;
+    }
+    return kept_file{path, kept_reason::not_removed, std::strerror(error)};
+}
+
+std::size_t count_removable(const run_journal& journal) {
+    std::size_t count = 0;
+    for (const journal_folder& folder : journal.folders) {
+        int error = 0;
+        const unique_fd fd = open_folder_without_symlinks(folder.path, error);
+        if (!fd.is_open()) {
+            continue;
+        }
+        for (const journal_entry& entry : folder.files) {
+            if (check_entry(fd.get(), entry, error) == entry_state::same) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+void undo_folder(const journal_folder& folder, undo_report& report) {
+    int error = 0;
+    const unique_fd fd = open_folder_without_symlinks(folder.path, error);
+    for (const journal_entry& entry : folder.files) {
+        const std::string path = path_in(folder.path, entry.name);
+        if (!fd.is_open()) {
+            report.kept.push_back(kept_for_folder(path, error));
+            continue;
+        }
+        const entry_state state = check_entry(fd.get(), entry, error);
+        if (std::optional<kept_file> kept = kept_for_entry(path, state, error)) {
+            report.kept.push_back(std::move(*kept));
+            continue;
+        }
+        // The name is removed, never what it points to: unlinkat does not follow symlinks,
+        // and the check just above found a regular file there.
+        if (::unlinkat(fd.get(), entry.name.c_str(), 0) == 0) {
+            ++report.removed;
+        } else if (errno == ENOENT) {
+            report.kept.push_back(kept_file{path, kept_reason::gone, {}});
+        } else {
+            report.kept.push_back(kept_file{path, kept_reason::not_removed, std::strerror(errno)});
+        }
+    }
+}
+
+std::string refused(const std::string& journal_path, const std::string& problem) {
+    return "The run journal " + journal_path + " is refused (" + problem +
+           "); nothing was removed.";
+}
+
+} // namespace
+
+undo_candidate find_undo_candidate(const std::string& journal_folder) {
+    undo_candidate candidate;
+    try {
+        journal_folder_state state = journal_folder_state::refused;
+        std::string problem;
+        candidate.journal_folder = open_journal_folder_to_read(journal_folder, state, problem);
+        if (state == journal_folder_state::missing) {
+            return candidate;
+        }
+        if (state == journal_folder_state::refused) {
+            candidate.state = undo_candidate::status::refused;
+            candidate.problem = "Nothing was undone: " + problem + ".";
+            return candidate;
+        }
+        const std::vector<journal_file> files = list_journals(candidate.journal_folder.get());
+        auto last = files.rbegin();
+        while (last != files.rend() && last->undone) {
+            ++last;
+        }
+        if (last == files.rend()) {
+            return candidate;
+        }
+        candidate.file = *last;
+        candidate.journal_path = journal_folder + "/" + journal_file_name(candidate.file);
+        candidate.state = undo_candidate::status::refused;
+        const std::optional<std::string> text =
+            read_journal_file(candidate.journal_folder.get(), candidate.file, problem);
+        if (!text) {
+            candidate.problem = refused(candidate.journal_path, problem);
+            return candidate;
+        }
+        journal_reading reading = read_journal(*text);
+        if (!reading.journal) {
+            candidate.problem = refused(candidate.journal_path, reading.problem);
+            return candidate;
+        }
+        candidate.journal = std::move(*reading.journal);
+        struct stat info {};
+        if (::fstatat(candidate.journal_folder.get(), journal_file_name(candidate.file).c_str(),
+                      &info, AT_SYMLINK_NOFOLLOW) == 0) {
+            candidate.ended = info.st_mtim.tv_sec;
+        }
+        candidate.removable = count_removable(candidate.journal);
+        candidate.state = undo_candidate::status::ready;
+    } catch (...) {
+        candidate.state = undo_candidate::status::refused;
+        candidate.problem = "Nothing was undone: out of memory.";
+    }
+    return candidate;
+}
+
+std::string kept_reason_text(const kept_file& file) {
+    switch (file.reason) {
+    case kept_reason::changed:
+        return "changed since the copy";
+    case kept_reason::gone:
+        return "no longer there";
+    case kept_reason::not_removed:
+        break;
+    }
+    return "could not be removed (" + file.detail + ")";
+}
+
+undo_report undo_run(undo_candidate& candidate) {
+    undo_report report;
+    if (candidate.state != undo_candidate::status::ready) {
+        return report;
+    }
+    try {
+        for (const journal_folder& folder : candidate.journal.folders) {
+            undo_folder(folder, report);
+        }
+        journal_file undone = candidate.file;
+        undone.undone = true;
+        const int folder = candidate.journal_folder.get();
+        if (::renameat(folder, journal_file_name(candidate.file).c_str(), folder,
+                       journal_file_name(undone).c_str()) != 0) {
+            report.problem = "the run journal " + candidate.journal_path +
+                             " could not be marked undone (" + std::strerror(errno) + ")";
+        }
+        candidate.state = undo_candidate::status::nothing_to_undo; // it is done with
+    } catch (...) {
+        report.problem = "out of memory";
+    }
+    return report;
+}
+
+} // namespace brimtag

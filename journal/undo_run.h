@@ -1,0 +1,62 @@
+#pragma once
+
+// Undo of the last run: the latest journal not undone yet is read whole (a damaged or
+// hostile one is refused and nothing is removed), then of the files it names only those
+// still the same (entry_check.h) are removed; every other one is kept and said why. The
+// journal is then marked undone, so the next undo takes the run before it.
+
+#include "journal/journal_format.h"
+#include "journal/journal_store.h"
+#include "platform/unique_fd.h"
+
+#include <cstddef>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace brimtag {
+
+// The run an undo would take, read and checked, for the question before it.
+struct undo_candidate {
+    enum class status {
+        ready,
+        nothing_to_undo, // no journal, or every run kept was undone
+        refused          // the journal folder or journal cannot be used: see problem
+    };
+    status state = status::nothing_to_undo;
+    std::string problem;
+    std::string journal_path;
+    journal_file file;
+    run_journal journal;
+    std::time_t ended = 0;     // when the journal was last written
+    std::size_t removable = 0; // how many of its files are still the same now
+    unique_fd journal_folder;
+};
+
+undo_candidate find_undo_candidate(const std::string& journal_folder);
+
+enum class kept_reason {
+    changed,    // "changed since the copy"
+    gone,       // "no longer there"
+    not_removed // it could not be looked at or removed (detail says why)
+};
+
+struct kept_file {
+    std::string path;
+    kept_reason reason = kept_reason::changed;
+    std::string detail;
+};
+
+// "changed since the copy", "no longer there", "could not be removed (Permission denied)".
+std::string kept_reason_text(const kept_file& file);
+
+struct undo_report {
+    std::size_t removed = 0;
+    std::vector<kept_file> kept;
+    std::string problem; // the run could not be marked undone: see why
+};
+
+// Removes what is still the same of a ready candidate's files and marks its run undone.
+undo_report undo_run(undo_candidate& candidate);
+
+} // namespace brimtag

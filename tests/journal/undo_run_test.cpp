@@ -1,0 +1,236 @@
+#include "journal/journal_format.h"
+#include "tests/journal/journal_fixture.h"
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace brimtag::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+using UndoRun = JournalTest;
+
+file_identity identity_at(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+    return identity_of(info);
+}
+
+TEST_F(UndoRun, RemovesOnlyTheCopiesThatAreStillTheSameAndSaysWhyTheOthersStay) {
+    struct row {
+        const char* what;
+        void (*change)(const std::string& out, const std::string& work);
+        const char* kept;      // the line for x.txt; "" when it is removed
+        const char* remaining; // what the target folder holds after the undo
+    };
+    const std::vector<row> rows{
+        {"untouched", [](const std::string&, const std::string&) {}, "", ""},
+        {"edited",
+         [](const std::string& out, const std::string&) { write_file(out + "/x.txt", "edited"); },
+         "changed since the copy", "x.txt"},
+        {"touched",
+         [](const std::string& out, const std::string&) {
+             fs::last_write_time(out + "/x.txt",
+                                 fs::last_write_time(out + "/x.txt") + std::chrono::hours(1));
+         },
+         "changed since the copy", "x.txt"},
+        {"renamed",
+         [](const std::string& out, const std::string&) {
+             fs::rename(out + "/x.txt", out + "/y.txt");
+         },
+         "no longer there", "y.txt"},
+        {"removed", [](const std::string& out, const std::string&) { fs::remove(out + "/x.txt"); },
+         "no longer there", ""},
+        {"replaced by a symlink to itself moved away",
+         [](const std::string& out, const std::string& work) {
+             fs::rename(out + "/x.txt", work + "/moved.txt");
+             fs::create_symlink(work + "/moved.txt", out + "/x.txt");
+         },
+         "changed since the copy", "x.txt"},
+        {"replaced by an equal file",
+         [](const std::string& out, const std::string&) {
+             // As an editor saves: a new file renamed over the old one.
+             const auto time = fs::last_write_time(out + "/x.txt");
+             write_file(out + "/x.txt.new", "x.txt");
+             fs::last_write_time(out + "/x.txt.new", time);
+             fs::rename(out + "/x.txt.new", out + "/x.txt");
+         },
+         "changed since the copy", "x.txt"},
+        {"replaced by a folder",
+         [](const std::string& out, const std::string&) {
+             fs::remove(out + "/x.txt");
+             fs::create_directory(out + "/x.txt");
+         },
+         "changed since the copy", "x.txt"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        fs::remove_all(target());
+        fs::create_directories(target());
+        run_creating({"x.txt", "same.txt"});
+        r.change(target(), work_.str());
+        undo_candidate candidate = find_undo_candidate(journals());
+        ASSERT_EQ(candidate.state, undo_candidate::status::ready) << candidate.problem;
+        const std::size_t removed = std::string(r.kept).empty() ? 2 : 1;
+        EXPECT_EQ(candidate.removable, removed);
+        const undo_report report = undo_run(candidate);
+        EXPECT_EQ(report.removed, removed);
+        if (std::string(r.kept).empty()) {
+            EXPECT_TRUE(report.kept.empty());
+        } else {
+            EXPECT_EQ(kept_lines(report),
+                      std::vector<std::string>{"kept [" + in_target("x.txt") + "]: " + r.kept});
+        }
+        EXPECT_EQ(folder_listing(target()), r.remaining);
+        EXPECT_TRUE(report.problem.empty()) << report.problem;
+    }
+    EXPECT_EQ(read_file(work_ / "moved.txt"), "x.txt"); // a symlink's target is never touched
+}
+
+TEST_F(UndoRun, AFolderNowReachedThroughASymlinkOrGoneKeepsEverything) {
+    run_creating({"a", "b"});
+    fs::rename(target(), work_ / "real");
+    fs::create_directory_symlink(work_ / "real", target());
+    undo_report report = undo();
+    EXPECT_EQ(report.removed, 0u);
+    EXPECT_EQ(kept_lines(report),
+              (std::vector<std::string>{"kept [" + in_target("a") + "]: changed since the copy",
+                                        "kept [" + in_target("b") + "]: changed since the copy"}));
+    EXPECT_EQ(folder_listing(work_ / "real"), "a b");
+
+    fs::remove(target());
+    fs::create_directories(target());
+    run_creating({"c"});
+    fs::remove_all(target());
+    report = undo();
+    EXPECT_EQ(kept_lines(report),
+              std::vector<std::string>{"kept [" + in_target("c") + "]: no longer there"});
+}
+
+TEST_F(UndoRun, ASecondUndoTakesTheRunBeforeIt) {
+    run_creating({"first"});
+    run_creating({"second-1", "second-2"});
+    EXPECT_EQ(folder_listing(target()), "first second-1 second-2");
+
+    undo_report report = undo();
+    EXPECT_EQ(report.removed, 2u);
+    EXPECT_EQ(folder_listing(target()), "first");
+    report = undo();
+    EXPECT_EQ(report.removed, 1u);
+    EXPECT_EQ(folder_listing(target()), "");
+    EXPECT_EQ(journal_names(),
+              (std::vector<std::string>{"run-000001.undone", "run-000002.undone"}));
+    EXPECT_EQ(find_undo_candidate(journals()).state, undo_candidate::status::nothing_to_undo);
+
+    // A run after the undos is the last one again.
+    run_creating({"third"});
+    EXPECT_EQ(journal_names().back(), "run-000003.journal");
+    EXPECT_EQ(undo().removed, 1u);
+}
+
+TEST_F(UndoRun, WithoutAnyJournalThereIsNothingToUndo) {
+    EXPECT_EQ(find_undo_candidate(journals()).state, undo_candidate::status::nothing_to_undo);
+}
+
+// Each journal below would, if it were acted on, remove the victim; each is refused whole.
+TEST_F(UndoRun, DamagedAndHostileJournalsAreRefusedAndRemoveNothing) {
+    write_file(in_target("victim"), "keep me");
+    fs::create_directories(in_target("sub"));
+    const file_identity victim = identity_at(in_target("victim"));
+    const std::string victim_line = journal_file_line({"victim", victim});
+    const std::string good = journal_header_line(target()) + victim_line;
+    struct row {
+        const char* what;
+        std::string text;
+        const char* problem;
+    };
+    const std::vector<row> rows{
+        {"cut off", good + "file other 1 2 3 4.0", "cut off inside its last line"},
+        {"garbage",
+         "\x7F"
+         "ELF\x02\x01\x01\n" +
+             victim_line,
+         "line 1: no run journal header"},
+        {"\"..\" in the folder", journal_header_line(in_target("sub") + "/..") + victim_line,
+         "a folder that is not an absolute path"},
+        {"\"/\" in a name",
+         journal_header_line(fs::path(target()).parent_path().string()) +
+             journal_file_line({"out/victim", victim}),
+         "a name that is no plain file name"},
+        {"a line after the end", good + "end\n" + victim_line, "line 4: a line after the end"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        fs::remove_all(journals());
+        plant_journal("run-000001.journal", r.text);
+        const undo_candidate candidate = find_undo_candidate(journals());
+        EXPECT_EQ(candidate.state, undo_candidate::status::refused);
+        EXPECT_NE(candidate.problem.find(journals() + "/run-000001.journal is refused"),
+                  std::string::npos)
+            << candidate.problem;
+        EXPECT_NE(candidate.problem.find(r.problem), std::string::npos) << candidate.problem;
+        EXPECT_NE(candidate.problem.find("nothing was removed"), std::string::npos);
+        EXPECT_EQ(read_file(in_target("victim")), "keep me");
+    }
+}
+
+TEST_F(UndoRun, AJournalOrJournalFolderThatOthersCouldHavePlantedIsRefused) {
+    write_file(in_target("victim"), "keep me");
+    const std::string good = journal_header_line(target()) +
+                             journal_file_line({"victim", identity_at(in_target("victim"))});
+    write_file(work_ / "elsewhere/run-000001.journal", good);
+    ::chmod((work_ / "elsewhere/run-000001.journal").c_str(), 0600);
+    struct row {
+        const char* what;
+        void (*plant)(const std::string& journals, const std::string& elsewhere);
+        const char* problem;
+    };
+    const std::vector<row> rows{
+        {"the folder a symlink",
+         [](const std::string& journals, const std::string& elsewhere) {
+             fs::create_directory_symlink(elsewhere, journals);
+         },
+         "is a symlink or no folder"},
+        {"the journal a symlink",
+         [](const std::string& journals, const std::string& elsewhere) {
+             fs::create_directories(journals);
+             fs::create_symlink(elsewhere + "/run-000001.journal",
+                                journals + "/run-000001.journal");
+         },
+         "it is a symlink"},
+        {"the journal writable by others",
+         [](const std::string& journals, const std::string& elsewhere) {
+             fs::create_directories(journals);
+             fs::copy_file(elsewhere + "/run-000001.journal", journals + "/run-000001.journal");
+             ::chmod((journals + "/run-000001.journal").c_str(), 0666);
+         },
+         "other users may write to it"},
+        {"the folder writable by others",
+         [](const std::string& journals, const std::string& elsewhere) {
+             fs::create_directories(journals);
+             fs::copy_file(elsewhere + "/run-000001.journal", journals + "/run-000001.journal");
+             ::chmod(journals.c_str(), 0777);
+         },
+         "may be written by other users"},
+        {"a fifo",
+         [](const std::string& journals, const std::string&) {
+             fs::create_directories(journals);
+             ::mkfifo((journals + "/run-000001.journal").c_str(), 0600);
+         },
+         "it is no regular file"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        fs::remove_all(journals());
+        r.plant(journals(), work_ / "elsewhere");
+        const undo_candidate candidate = find_undo_candidate(journals());
+        EXPECT_EQ(candidate.state, undo_candidate::status::refused);
+        EXPECT_NE(candidate.problem.find(r.problem), std::string::npos) << candidate.problem;
+        EXPECT_EQ(read_file(in_target("victim")), "keep me");
+    }
+}
+
+} // namespace
+} // namespace brimtag::testing
