@@ -33,7 +33,7 @@ int run_batch_mode(const std::string& /*command_line*/, const batch_result_showe
     if (is_only(arguments, "--version")) {
         return print(version_text());
     }
-    remove_temporary_copy_on_signals();
+    const copy_scope cleanup(nullptr, &remove_temporary_copy_on_signals());
     // Every argument is read before the first file is copied, so each option applies to
     // every file of the run wherever it stands.
     if (!read_batch_arguments(arguments)) {

@@ -1,6 +1,6 @@
 #include "batch/batch_signals.h"
 
-#include "engine/safe_copy.h"
+#include "platform/signal_cleanup.h"
 
 #include <array>
 #include <csignal>
@@ -10,16 +10,19 @@ namespace {
 
 constexpr std::array<int, 3> ending_signals = {SIGTERM, SIGINT, SIGHUP};
 
-// Only async-signal-safe calls: an unlink inside remove_temporary_copy, then the signal
-// again, now with its default action (SA_RESETHAND put it back).
+// The handler can reach only a static object (platform/signal_cleanup.h says why).
+signal_cleanup temporaries;
+
+// Only async-signal-safe calls: the unlinks of remove_all, then the signal again, now with
+// its default action (SA_RESETHAND put it back).
 void end_after_cleanup(int number) {
-    remove_temporary_copy();
+    temporaries.remove_all();
     std::raise(number);
 }
 
 } // namespace
 
-void remove_temporary_copy_on_signals() {
+signal_cleanup& remove_temporary_copy_on_signals() {
     struct sigaction action {};
     action.sa_handler = &end_after_cleanup;
     sigemptyset(&action.sa_mask);
@@ -35,6 +38,7 @@ void remove_temporary_copy_on_signals() {
         }
         ::sigaction(number, &action, nullptr);
     }
+    return temporaries;
 }
 
 } // namespace brimtag

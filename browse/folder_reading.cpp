@@ -20,13 +20,6 @@ std::optional<std::string> plain_folder(const std::string& text) {
     return plain;
 }
 
-std::string join_path(const std::string& folder, const std::string& name) {
-    if (!folder.empty() && folder.back() == '/') {
-        return folder + name;
-    }
-    return folder + "/" + name;
-}
-
 bool name_before(const std::string& a, const std::string& b) {
     const auto lower = [](unsigned char c) {
         return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;

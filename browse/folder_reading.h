@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/file_helpers.h" // join_path
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,9 +11,6 @@ namespace brimtag {
 // A folder text made plain: absolute, "." and ".." steps resolved by their names, no final
 // "/" (but "/" itself). Nothing for a relative or empty text.
 std::optional<std::string> plain_folder(const std::string& text);
-
-// The folder and the name joined with one "/".
-std::string join_path(const std::string& folder, const std::string& name);
 
 // The subfolders of a folder that are not hidden (symlinks to folders count), in letter
 // order; nothing when the folder cannot be opened.

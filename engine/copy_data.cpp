@@ -1,6 +1,5 @@
 #include "engine/copy_data.h"
 
-#include "engine/copy_progress_report.h"
 #include "platform/yield.h"
 
 #include <cerrno>
@@ -54,14 +53,15 @@ ssize_t read_write_step(int from, int to, std::unique_ptr<char[]>& buffer) {
 
 } // namespace
 
-std::error_code copy_file_data(int from, int to, std::uint64_t size_hint) {
+std::error_code copy_file_data(int from, int to, std::uint64_t size_hint,
+                               const copy_events& events) {
     // A file that says it is empty is read plainly: one read finds the end, and files of
     // special file systems that show no size but have content are copied whole.
     method how = size_hint == 0 ? method::read_write : method::kernel_copy;
     std::unique_ptr<char[]> buffer;
     std::uint64_t done = 0;
     std::uint64_t next_pause = copy_chunk_size;
-    report_copy_progress(0, size_hint);
+    events.bytes_done(0, size_hint);
     for (;;) {
         ssize_t n = 0;
         if (how == method::kernel_copy) {
@@ -98,11 +98,11 @@ std::error_code copy_file_data(int from, int to, std::uint64_t size_hint) {
             while (done >= next_pause) {
                 next_pause += copy_chunk_size;
             }
-            report_copy_progress(done, size_hint);
+            events.bytes_done(done, size_hint);
             yield();
         }
     }
-    report_copy_progress(done, size_hint);
+    events.bytes_done(done, size_hint);
     return {};
 }
 

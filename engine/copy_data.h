@@ -4,6 +4,8 @@
 // share blocks or copy inside the file system), else sendfile, else plain read and write.
 // Nothing here syncs: a copy is as durable as any other file the user writes.
 
+#include "engine/copy_events.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <system_error>
@@ -16,8 +18,10 @@ namespace brimtag {
 // the data.
 inline constexpr std::size_t copy_chunk_size = std::size_t{2} << 20;
 
-// Copies everything from the read position of `from` to its end onto `to`. size_hint is
-// the source's size when the copy began, used for progress reports only.
-std::error_code copy_file_data(int from, int to, std::uint64_t size_hint);
+// Copies everything from the read position of `from` to its end onto `to`, reporting the
+// bytes done to `events` at the start, after every piece and at the end. size_hint is the
+// source's size when the copy began, used for progress reports only.
+std::error_code copy_file_data(int from, int to, std::uint64_t size_hint,
+                               const copy_events& events);
 
 } // namespace brimtag

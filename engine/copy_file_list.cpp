@@ -1,6 +1,6 @@
 #include "engine/copy_engine.h"
+#include "engine/copy_events.h"
 #include "engine/copy_one_file.h"
-#include "engine/copy_progress_report.h"
 #include "engine/error_lines.h"
 #include "engine/file_tests.h"
 #include "state/mod_brimtag.h"
@@ -25,15 +25,20 @@ bool copy_every_listed_file() {
         if (path.empty()) {
             continue;
         }
-        const test_answer file = file_test(path);
-        if (file == test_answer::unanswered) {
-            return false;
-        }
-        if (file == test_answer::absent) {
+        std::error_code error;
+        const test_answer file = file_test(path, error);
+        if (file != test_answer::present) {
+            copy_failure why = failure_of(file == test_answer::unanswered ? copy_cause::system_error
+                                          : error ? copy_cause::source_vanished
+                                                  : copy_cause::source_not_file);
+            why.error = error;
+            copy_events(path, index, upper).file_not_copied(why);
+            if (file == test_answer::unanswered) {
+                return false;
+            }
             continue; // gone since it was listed, a folder, or no regular file at all
         }
-        begin_progress_file(index, upper, path);
-        if (!copy_one_listed_file(path)) {
+        if (!copy_one_listed_file(path, index, upper)) {
             va_var_ErrorList.append(cant_copy_line(path));
         }
     }
@@ -49,7 +54,6 @@ bool Copy_FileList() {
     } catch (...) {
         finished = false;
     }
-    end_progress_run();
     if (!finished) {
         try {
             va_var_ErrorList.append(std::string(error_run));

@@ -1,6 +1,7 @@
 #include "engine/copy_one_file.h"
 
 #include "engine/copy_engine.h"
+#include "engine/copy_events.h"
 #include "engine/error_lines.h"
 #include "engine/name_search.h"
 #include "engine/safe_copy.h"
@@ -9,53 +10,61 @@
 namespace brimtag {
 namespace {
 
-search_outcome copy_under_free_name(const search_request& request) {
+search_result copy_under_free_name(const search_request& request, const copy_events& events) {
     // The data is written once, into the first folder a free name turns up in; should that
     // name be taken before the copy can bear it, the same data waits for the next name.
     // The folder is declared first so that it outlives the copy made in it.
     target_folder folder;
-    safe_copy copy;
+    safe_copy copy(events);
     const name_claim claim = [&](const target_folder& at, const std::string& name,
-                                 claim_result& result) {
+                                 const copy_options& options,
+                                 claim_result& result) -> std::optional<copy_failure> {
         if (!copy.prepared() || copy.folder() != at.path()) {
-            if (copy.prepare(request.source, at)) {
-                return false;
+            if (std::optional<copy_failure> failure = copy.prepare(request.source, at, options)) {
+                return failure;
             }
         }
         take_result taken = take_result::name_in_use;
-        if (copy.take_name(at, name, taken)) {
-            return false;
+        if (std::optional<copy_failure> failure = copy.take_name(at, name, taken)) {
+            return failure;
         }
         result = taken == take_result::taken ? claim_result::claimed : claim_result::name_in_use;
-        return true;
+        return std::nullopt;
     };
     return search_free_name(request, folder, claim);
 }
 
-bool copy_one(const search_request& request) {
-    search_outcome outcome = search_outcome::failed;
+bool copy_one(const search_request& request, const copy_events& events) {
+    search_result result;
     try {
-        outcome = copy_under_free_name(request);
+        result = copy_under_free_name(request, events);
     } catch (...) {
-        outcome = search_outcome::failed; // out of memory, or a handler run by a yield threw
+        // out of memory, or a handler run by a yield threw
+        result = search_result{search_outcome::failed, failure_of(copy_cause::unexpected)};
     }
-    if (outcome == search_outcome::failed) {
-        try {
+    try {
+        if (result.outcome == search_outcome::failed) {
             va_var_ErrorList.append(std::string(error_file_copy));
-        } catch (...) {
         }
+        if (result.outcome != search_outcome::found) {
+            events.file_not_copied(result.why);
+        }
+    } catch (...) {
     }
-    return outcome == search_outcome::found;
+    return result.outcome == search_outcome::found;
 }
 
 } // namespace
 
 bool Copy_OneFile(std::string source) {
-    return copy_one(search_request{source, search_pace::yielding, false});
+    const copy_events events(source, 0, 0);
+    return copy_one(search_request{source, search_pace::yielding, false}, events);
 }
 
-bool copy_one_listed_file(const std::string& source) {
-    return copy_one(search_request{source, search_pace::yielding, true});
+bool copy_one_listed_file(const std::string& source, int file_index, int file_count) {
+    const copy_events events(source, file_index, file_count);
+    events.file_started();
+    return copy_one(search_request{source, search_pace::yielding, true}, events);
 }
 
 } // namespace brimtag

@@ -4,8 +4,9 @@
 
 namespace brimtag {
 
-// Copy_OneFile for a source the caller has just found to be a file, nothing run in
-// between (the copy run's own file test), so the test is not made twice.
-bool copy_one_listed_file(const std::string& source);
+// Copy_OneFile for entry file_index of file_count of a run, a source the caller has just
+// found to be a file, nothing run in between (the copy run's own file test), so the test
+// is not made twice.
+bool copy_one_listed_file(const std::string& source, int file_index, int file_count);
 
 } // namespace brimtag

@@ -4,6 +4,7 @@
 // answer (the folder cannot be searched, the device does not respond, ...).
 
 #include <string>
+#include <system_error>
 
 namespace brimtag {
 
@@ -16,6 +17,12 @@ test_answer file_test(const std::string& path);
 
 // A folder of that path exists, symlinks followed.
 test_answer folder_test(const std::string& path);
+
+// The same tests, with the system's answer in `error`: why nothing is there (absent) or
+// why there is no answer (unanswered); cleared when the path leads to something of
+// another kind (absent) or to what was asked for.
+test_answer file_test(const std::string& path, std::error_code& error);
+test_answer folder_test(const std::string& path, std::error_code& error);
 
 // The entry test for names in the target folder: target_folder::entry_test
 // (engine/target_folder.h).

@@ -3,6 +3,7 @@
 #include "engine/compose_name.h"
 #include "engine/file_tests.h"
 #include "engine/name_counter.h"
+#include "platform/errno_sets.h"
 #include "platform/yield.h"
 #include "state/mod_brimtag.h"
 
@@ -12,30 +13,66 @@
 namespace brimtag {
 namespace {
 
-search_outcome from_test(test_answer answer) {
-    return answer == test_answer::unanswered ? search_outcome::failed : search_outcome::not_met;
+search_result met() {
+    return {search_outcome::found, {}};
+}
+
+search_result not_met(copy_cause cause, const std::error_code& error = {}) {
+    copy_failure why = failure_of(cause);
+    why.error = error;
+    return {search_outcome::not_met, std::move(why)};
+}
+
+search_result failed(copy_failure why) {
+    return {search_outcome::failed, std::move(why)};
+}
+
+search_result failed_test(const std::error_code& error) {
+    copy_failure why = failure_of(copy_cause::system_error);
+    why.error = error;
+    return failed(std::move(why));
+}
+
+// An absent file: gone when the system said nothing is there, no file when it found
+// something else.
+copy_cause absent_file_cause(const std::error_code& error) {
+    return error ? copy_cause::source_vanished : copy_cause::source_not_file;
 }
 
 // The checks a source must pass before any name is tried; found means they all hold. The
 // target folder's test opens it.
-search_outcome check_source(const search_request& request, target_folder& folder) {
-    if (request.source.empty() || va_str_Path_To.empty()) {
-        return search_outcome::not_met;
+search_result check_source(const search_request& request, const copy_options& options,
+                           target_folder& folder) {
+    if (request.source.empty() || options.target_folder.empty()) {
+        return not_met(copy_cause::nothing_to_copy);
     }
+    std::error_code error;
     if (!request.source_known_as_file) {
-        if (test_answer a = file_test(request.source); a != test_answer::present) {
-            return from_test(a);
+        const test_answer file = file_test(request.source, error);
+        if (file == test_answer::unanswered) {
+            return failed_test(error);
+        }
+        if (file == test_answer::absent) {
+            return not_met(absent_file_cause(error), error);
         }
     }
-    if (!va_str_Path_From.empty()) {
-        if (test_answer a = folder_test(va_str_Path_From); a != test_answer::present) {
-            return from_test(a);
+    if (!options.source_folder.empty()) {
+        const test_answer from = folder_test(options.source_folder, error);
+        if (from == test_answer::unanswered) {
+            return failed_test(error);
+        }
+        if (from == test_answer::absent) {
+            return not_met(copy_cause::source_folder_gone, error);
         }
     }
-    if (test_answer a = folder.open(va_str_Path_To); a != test_answer::present) {
-        return from_test(a);
+    const test_answer to = folder.open(options.target_folder, error);
+    if (to == test_answer::unanswered) {
+        return failed_test(error);
     }
-    return search_outcome::found;
+    if (to == test_answer::absent) {
+        return not_met(copy_cause::target_folder_gone, error);
+    }
+    return met();
 }
 
 // t(1) .. t(count) for the type: the letter tables for capitals and small letters, the ten
@@ -61,26 +98,30 @@ std::optional<std::vector<std::string>> symbol_table(add_text_type type, void (*
     return symbols;
 }
 
-name_options current_options() {
-    name_options options;
-    options.use_front = va_bln_Use_Front;
-    options.front = va_str_AddText_Front;
-    options.use_rear = va_bln_Use_Rear;
-    options.rear = va_str_AddText_Rear;
-    options.type = va_num_AddText_Type;
-    options.date_time = va_str_DateTimeStrings;
-    options.bad_chars = va_str_BadChars;
-    return options;
+// Why a composed name is not one plain name of the folder.
+copy_failure not_plain(const name_options& options, const std::string& name) {
+    copy_failure why;
+    if (options.use_front && options.front.find('/') != std::string::npos) {
+        why.cause = copy_cause::front_text_holds_slash;
+    } else if (options.use_rear && options.rear.find('/') != std::string::npos) {
+        why.cause = copy_cause::rear_text_holds_slash;
+    } else {
+        why.cause = copy_cause::name_not_plain;
+    }
+    why.first_name = name;
+    return why;
 }
 
-// One attempt's name: nothing when the counter cannot give one or the result is not a
-// plain name of the folder (a "/" in a front text, "..", too long).
+// One attempt's name, or why it cannot be made: the counter cannot give one, or the result
+// is not a plain name of the folder (a "/" in a front text, "..", too long).
 std::optional<std::string> attempt_name(const name_parts& parts, const name_options& options,
-                                        const name_counter& counter, void (*step)()) {
+                                        const name_counter& counter, void (*step)(),
+                                        copy_failure& why) {
     std::string counter_text;
     if (options.type != add_text_type::date_time) {
         std::optional<std::string> text = counter.text();
         if (!text) {
+            why = failure_of(copy_cause::counter_unusable);
             return std::nullopt;
         }
         counter_text = std::move(*text);
@@ -90,18 +131,55 @@ std::optional<std::string> attempt_name(const name_parts& parts, const name_opti
     }
     std::string name = compose_name(parts, options, counter_text);
     if (!is_plain_name(name)) {
+        why = not_plain(options, name);
         return std::nullopt;
     }
     return name;
+}
+
+// The attempt's folder, held open in `folder`: a failure unless it is there. One emptied
+// by a handler in the meantime would put the copy at the root of the file system; one
+// that is gone is a failure.
+std::optional<copy_failure> open_attempt_folder(const copy_options& options,
+                                                target_folder& folder) {
+    if (options.target_folder.empty()) {
+        return failure_of(copy_cause::nothing_to_copy);
+    }
+    std::error_code error;
+    const test_answer answer = folder.open(options.target_folder, error);
+    if (answer == test_answer::present) {
+        return std::nullopt;
+    }
+    copy_failure why = failure_of(answer == test_answer::absent ? copy_cause::target_folder_gone
+                                                                : copy_cause::system_error);
+    why.error = error;
+    return why;
+}
+
+copy_failure entry_test_failure(const std::error_code& error, const std::string& name) {
+    copy_failure why = failure_of(name_refused(error.value()) ? copy_cause::name_refused
+                                                              : copy_cause::system_error);
+    why.error = error;
+    why.first_name = name;
+    return why;
+}
+
+copy_failure names_taken(std::string first, std::string last) {
+    copy_failure why = failure_of(copy_cause::names_taken);
+    why.first_name = std::move(first);
+    why.last_name = std::move(last);
+    return why;
 }
 
 void no_step() {}
 
 } // namespace
 
-search_outcome search_free_name(const search_request& request, target_folder& folder,
-                                const name_claim& claim) {
-    if (search_outcome checked = check_source(request, folder); checked != search_outcome::found) {
+search_result search_free_name(const search_request& request, target_folder& folder,
+                               const name_claim& claim) {
+    const copy_options start = current_copy_options();
+    if (search_result checked = check_source(request, start, folder);
+        checked.outcome != search_outcome::found) {
         return checked;
     }
     const bool yielding = request.pace == search_pace::yielding;
@@ -110,42 +188,48 @@ search_outcome search_free_name(const search_request& request, target_folder& fo
         yielding ? split_name_parts(request.source) : split_name_parts_quietly(request.source);
     std::optional<std::vector<std::string>> symbols = symbol_table(va_num_AddText_Type, step);
     if (!symbols) {
-        return search_outcome::failed;
+        return failed(failure_of(copy_cause::letters_missing));
     }
     name_counter counter(va_num_AddText_Figure, std::move(*symbols));
     std::int64_t taken = 0;
+    std::string first_taken;
     for (;;) {
-        // The folder is read again too, first, as a path is composed. One emptied by a
-        // handler in the meantime would put the copy at the root of the file system; one
-        // that is gone is a failure.
-        const std::string folder_path = va_str_Path_To;
-        const name_options options = current_options();
-        const std::optional<std::string> name = attempt_name(parts, options, counter, step);
-        if (!name || folder_path.empty() || folder.open(folder_path) != test_answer::present) {
-            return search_outcome::failed;
+        // The options are read again at every attempt, the target folder first, as a
+        // path is composed.
+        const copy_options options = current_copy_options();
+        copy_failure why;
+        const std::optional<std::string> name =
+            attempt_name(parts, options.naming, counter, step, why);
+        if (!name) {
+            return failed(std::move(why));
         }
-        const test_answer entry = folder.entry_test(*name);
+        if (std::optional<copy_failure> gone = open_attempt_folder(options, folder)) {
+            return failed(std::move(*gone));
+        }
+        std::error_code error;
+        const test_answer entry = folder.entry_test(*name, error);
         if (entry == test_answer::unanswered) {
-            return search_outcome::failed;
+            return failed(entry_test_failure(error, *name));
         }
         if (entry == test_answer::absent) {
             claim_result result = claim_result::name_in_use;
-            if (!claim(folder, *name, result)) {
-                return search_outcome::failed;
+            if (std::optional<copy_failure> refused = claim(folder, *name, options, result)) {
+                return failed(std::move(*refused));
             }
             if (result == claim_result::claimed) {
-                return search_outcome::found;
+                return met();
             }
         }
         // The name is taken.
-        if (options.type == add_text_type::date_time) {
-            return search_outcome::no_name; // a date-time name is tried once only
+        if (first_taken.empty()) {
+            first_taken = *name;
         }
-        if (!counter.advance(step)) {
-            return search_outcome::no_name;
+        if (options.naming.type == add_text_type::date_time) {
+            // a date-time name is tried once only
+            return {search_outcome::no_name, names_taken(first_taken, *name)};
         }
-        if (++taken > counter.search_limit()) {
-            return search_outcome::no_name;
+        if (!counter.advance(step) || ++taken > counter.search_limit()) {
+            return {search_outcome::no_name, names_taken(first_taken, *name)};
         }
         step();
     }

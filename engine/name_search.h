@@ -3,9 +3,12 @@
 // The search for a free name, shared by Copy_OneFile and the name preview: the checks a
 // source must pass, then one attempt per candidate name in odometer order.
 
+#include "engine/copy_failure.h"
+#include "engine/copy_options.h"
 #include "engine/target_folder.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace brimtag {
@@ -17,14 +20,21 @@ enum class search_outcome {
     failed   // something failed instead of answering, or a name cannot be made
 };
 
+struct search_result {
+    search_outcome outcome = search_outcome::failed;
+    copy_failure why; // why the source was not copied, unless found
+};
+
 // What the search does with a name the entry test found free.
 enum class claim_result {
     claimed,    // done: the search ends with found
     name_in_use // taken after all: counts as taken, the search goes on
 };
-// The folder is the target folder of that attempt, held open; false means the claim failed.
+// The folder is the target folder of that attempt, held open, and the options those the
+// attempt read; a failure ends the search with it.
 using name_claim =
-    std::function<bool(const target_folder& folder, const std::string& name, claim_result&)>;
+    std::function<std::optional<copy_failure>(const target_folder& folder, const std::string& name,
+                                              const copy_options& options, claim_result&)>;
 
 // How the search lets window events run.
 enum class search_pace {
@@ -42,7 +52,7 @@ struct search_request {
 
 // The source checks, then the search. Program state is read afresh at every attempt; the
 // folder of each attempt is held in `folder`, which must outlive whatever the claim made.
-search_outcome search_free_name(const search_request& request, target_folder& folder,
-                                const name_claim& claim);
+search_result search_free_name(const search_request& request, target_folder& folder,
+                               const name_claim& claim);
 
 } // namespace brimtag

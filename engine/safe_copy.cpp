@@ -1,13 +1,12 @@
 #include "engine/safe_copy.h"
 
 #include "engine/copy_data.h"
+#include "platform/errno_sets.h"
 
 #include <array>
 #include <cerrno>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/random.h>
@@ -17,35 +16,21 @@
 namespace brimtag {
 namespace {
 
-before_name_taken_hook name_hook = nullptr;
-bool unnamed_allowed = true;
+copy_failure last_failure() {
+    return system_failure(errno);
+}
 
-// The hidden temporary file of the copy in progress, for remove_temporary_copy().
-std::array<char, 4096> signal_path{};
-volatile std::sig_atomic_t signal_path_set = 0;
-
-void remember_for_signals(const std::string& folder, const std::string& name) {
-    signal_path_set = 0;
-    const std::string path = folder + "/" + name;
-    if (path.size() < signal_path.size()) {
-        std::memcpy(signal_path.data(), path.c_str(), path.size() + 1);
-        signal_path_set = 1;
+// A create or link in the target folder that failed: the folder is gone, the file system
+// refuses the name, or something else went wrong.
+copy_failure target_failure(int error, const std::string& name) {
+    copy_failure why = system_failure(error);
+    if (error == ENOENT) {
+        why.cause = copy_cause::target_folder_gone;
+    } else if (name_refused(error)) {
+        why.cause = copy_cause::name_refused;
+        why.first_name = name;
     }
-}
-
-void forget_for_signals() {
-    signal_path_set = 0;
-}
-
-std::error_code last_error() {
-    return {errno, std::system_category()};
-}
-
-void close_fd(int& fd) {
-    if (fd >= 0) {
-        ::close(fd);
-        fd = -1;
-    }
+    return why;
 }
 
 // An unnamed file can only be given a name through /proc (linkat with AT_EMPTY_PATH needs
@@ -63,9 +48,13 @@ bool unnamed_unsupported(int error) {
 std::string hidden_temp_name() {
     std::uint64_t bits = 0;
     if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits)) {
-        static std::uint64_t serial = 0;
-        bits = (static_cast<std::uint64_t>(::getpid()) << 32) ^ ++serial ^
-               static_cast<std::uint64_t>(::time(nullptr));
+        // No entropy yet (early at boot): the process and the clock still make the name
+        // unlikely to be anyone else's, and O_EXCL makes sure it is not.
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        bits = (static_cast<std::uint64_t>(::getpid()) << 32) ^
+               static_cast<std::uint64_t>(now.tv_nsec) ^
+               (static_cast<std::uint64_t>(now.tv_sec) << 20);
     }
     std::array<char, 40> text{};
     std::snprintf(text.data(), text.size(), ".brimtag-%016llx.part",
@@ -106,163 +95,165 @@ void keep_metadata(int fd, const struct stat& source, mode_t created_mode) {
     ::futimens(fd, times.data());
 }
 
-// Whether an unnamed file can be linked by its descriptor alone (AT_EMPTY_PATH), which
-// recent kernels allow for files the caller opened itself; older ones ask for a privilege
-// and answer ENOENT, and then the link goes through /proc.
-bool empty_path_links = true;
-
 } // namespace
 
-void set_before_name_taken_hook(before_name_taken_hook hook) {
-    name_hook = hook;
-}
-
-void set_unnamed_temporaries_allowed(bool allowed) {
-    unnamed_allowed = allowed;
-}
-
-void remove_temporary_copy() noexcept {
-    if (signal_path_set != 0) {
-        ::unlink(signal_path.data());
-    }
-}
-
-std::error_code safe_copy::prepare(const std::string& source, const target_folder& folder) {
+std::optional<copy_failure> safe_copy::prepare(const std::string& source,
+                                               const target_folder& folder,
+                                               const copy_options& options) {
     discard();
-    std::error_code error = write_temporary(source, folder);
-    if (error) {
+    std::optional<copy_failure> failure = write_temporary(source, folder, options);
+    if (failure) {
         discard();
     }
-    return error;
+    return failure;
 }
 
-std::error_code safe_copy::write_temporary(const std::string& source, const target_folder& folder) {
+std::optional<copy_failure> safe_copy::write_temporary(const std::string& source,
+                                                       const target_folder& folder,
+                                                       const copy_options& options) {
     folder_ = folder.path();
     // O_NONBLOCK: should a fifo have replaced the source since the file test, opening it
     // returns at once instead of waiting for a writer; fstat then refuses it.
-    source_fd_ = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (source_fd_ < 0) {
-        return last_error();
+    source_fd_.reset(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!source_fd_.is_open()) {
+        copy_failure why = last_failure();
+        if (nothing_there(errno)) {
+            why.cause = copy_cause::source_vanished;
+        }
+        return why;
     }
     struct stat info {};
-    if (::fstat(source_fd_, &info) != 0) {
-        return last_error();
+    if (::fstat(source_fd_.get(), &info) != 0) {
+        return last_failure();
     }
     if (!S_ISREG(info.st_mode)) {
-        return std::make_error_code(std::errc::operation_not_supported);
+        return failure_of(copy_cause::source_not_file);
     }
     // While the data is written the file never allows more than the source does. An
     // unnamed file can only be reached through this process's descriptors, so it may bear
     // the source's bits from the start; a hidden name is kept to its owner until renamed.
-    if (std::error_code error = create_temporary(folder, info.st_mode)) {
-        return error;
+    if (std::optional<copy_failure> failure = create_temporary(folder, options, info.st_mode)) {
+        return failure;
     }
     const std::uint64_t size = info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
-    if (std::error_code error = copy_file_data(source_fd_, temp_fd_, size)) {
-        return error;
+    if (std::error_code error = copy_file_data(source_fd_.get(), temp_fd_.get(), size, events_)) {
+        copy_failure why = failure_of(copy_cause::system_error);
+        why.error = error;
+        return why;
     }
-    keep_metadata(temp_fd_, info, created_mode_);
-    close_fd(source_fd_);
-    return {};
+    keep_metadata(temp_fd_.get(), info, created_mode_);
+    source_fd_.reset();
+    return std::nullopt;
 }
 
-std::error_code safe_copy::create_temporary(const target_folder& folder, mode_t source_mode) {
-    if (unnamed_allowed && unnamed_files_linkable()) {
+std::optional<copy_failure> safe_copy::create_temporary(const target_folder& folder,
+                                                        const copy_options& options,
+                                                        mode_t source_mode) {
+    if (options.strongest_way == copy_way::unnamed_file && unnamed_files_linkable()) {
         created_mode_ = source_mode & 0777;
-        temp_fd_ = ::openat(folder.fd(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, created_mode_);
-        if (temp_fd_ >= 0) {
-            return {};
+        temp_fd_.reset(::openat(folder.fd(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, created_mode_));
+        if (temp_fd_.is_open()) {
+            return std::nullopt;
         }
         if (!unnamed_unsupported(errno)) {
-            return last_error();
+            return target_failure(errno, {});
         }
     }
     // A hidden name needs removing on failure, also after the search has let go of the
     // folder: keep a handle of our own.
-    hidden_folder_fd_ = ::fcntl(folder.fd(), F_DUPFD_CLOEXEC, 0);
-    if (hidden_folder_fd_ < 0) {
-        return last_error();
+    hidden_folder_fd_.reset(::fcntl(folder.fd(), F_DUPFD_CLOEXEC, 0));
+    if (!hidden_folder_fd_.is_open()) {
+        return last_failure();
     }
     created_mode_ = source_mode & 0600;
     for (int tries = 0; tries < 100; ++tries) {
         std::string name = hidden_temp_name();
         // O_EXCL: the temporary name must be new, or we would write into someone's file.
-        temp_fd_ = ::openat(hidden_folder_fd_, name.c_str(),
-                            O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, created_mode_);
-        if (temp_fd_ >= 0) {
+        temp_fd_.reset(::openat(hidden_folder_fd_.get(), name.c_str(),
+                                O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC,
+                                created_mode_));
+        if (temp_fd_.is_open()) {
             temp_name_ = std::move(name);
-            remember_for_signals(folder_, temp_name_);
-            return {};
+            if (options.cleanup != nullptr &&
+                options.cleanup->add(cleanup_entry_, hidden_folder_fd_.get(), temp_name_)) {
+                cleanup_ = options.cleanup;
+            }
+            return std::nullopt;
         }
         if (errno != EEXIST) {
-            return last_error();
+            return target_failure(errno, {});
         }
     }
-    return std::make_error_code(std::errc::file_exists);
+    return system_failure(EEXIST);
 }
 
-std::error_code safe_copy::take_name(const target_folder& folder, const std::string& name,
-                                     take_result& result) {
+std::optional<copy_failure> safe_copy::take_name(const target_folder& folder,
+                                                 const std::string& name, take_result& result) {
     result = take_result::name_in_use;
-    if (name_hook != nullptr) {
-        name_hook(folder_, name);
-    }
+    events_.taking_name(folder_, name);
     int outcome = 0;
     if (temp_name_.empty()) {
         outcome = link_unnamed(folder, name);
     } else {
-        outcome = ::renameat2(hidden_folder_fd_, temp_name_.c_str(), folder.fd(), name.c_str(),
-                              RENAME_NOREPLACE);
+        outcome = ::renameat2(hidden_folder_fd_.get(), temp_name_.c_str(), folder.fd(),
+                              name.c_str(), RENAME_NOREPLACE);
         if (outcome != 0 && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
             // No rename without replacing here: a hard link cannot replace either.
-            outcome = ::linkat(hidden_folder_fd_, temp_name_.c_str(), folder.fd(), name.c_str(), 0);
+            outcome =
+                ::linkat(hidden_folder_fd_.get(), temp_name_.c_str(), folder.fd(), name.c_str(), 0);
             if (outcome == 0) {
-                ::unlinkat(hidden_folder_fd_, temp_name_.c_str(), 0);
+                ::unlinkat(hidden_folder_fd_.get(), temp_name_.c_str(), 0);
             }
         }
         if (outcome == 0) {
-            forget_for_signals();
-            temp_name_.clear();
+            forget_hidden_name();
         }
     }
     if (outcome != 0) {
-        return errno == EEXIST ? std::error_code{} : last_error();
+        if (errno == EEXIST) {
+            return std::nullopt;
+        }
+        return target_failure(errno, name);
     }
     result = take_result::taken;
+    events_.name_taken(folder_, name);
     close_all();
-    return {};
+    return std::nullopt;
 }
 
 int safe_copy::link_unnamed(const target_folder& folder, const std::string& name) const {
-    if (empty_path_links) {
-        const int outcome = ::linkat(temp_fd_, "", folder.fd(), name.c_str(), AT_EMPTY_PATH);
-        if (outcome == 0 || errno != ENOENT) {
-            return outcome;
-        }
+    // Recent kernels link an unnamed file by its descriptor alone (AT_EMPTY_PATH) when the
+    // caller opened it itself; older ones ask for a privilege and answer ENOENT, and then
+    // the link goes through /proc.
+    const int outcome = ::linkat(temp_fd_.get(), "", folder.fd(), name.c_str(), AT_EMPTY_PATH);
+    if (outcome == 0 || errno != ENOENT) {
+        return outcome;
     }
     std::array<char, 64> proc_path{};
-    std::snprintf(proc_path.data(), proc_path.size(), "/proc/self/fd/%d", temp_fd_);
-    const int outcome =
-        ::linkat(AT_FDCWD, proc_path.data(), folder.fd(), name.c_str(), AT_SYMLINK_FOLLOW);
-    if (outcome == 0) {
-        empty_path_links = false; // this kernel wants the privilege: go through /proc
+    std::snprintf(proc_path.data(), proc_path.size(), "/proc/self/fd/%d", temp_fd_.get());
+    return ::linkat(AT_FDCWD, proc_path.data(), folder.fd(), name.c_str(), AT_SYMLINK_FOLLOW);
+}
+
+void safe_copy::forget_hidden_name() {
+    if (cleanup_ != nullptr) {
+        cleanup_->drop(cleanup_entry_);
+        cleanup_ = nullptr;
     }
-    return outcome;
+    temp_name_.clear();
 }
 
 void safe_copy::discard() {
-    if (!temp_name_.empty() && hidden_folder_fd_ >= 0) {
-        ::unlinkat(hidden_folder_fd_, temp_name_.c_str(), 0);
-        forget_for_signals();
+    if (!temp_name_.empty() && hidden_folder_fd_.is_open()) {
+        ::unlinkat(hidden_folder_fd_.get(), temp_name_.c_str(), 0);
     }
-    temp_name_.clear();
+    forget_hidden_name();
     close_all();
 }
 
 void safe_copy::close_all() {
-    close_fd(temp_fd_);
-    close_fd(source_fd_);
-    close_fd(hidden_folder_fd_);
+    temp_fd_.reset();
+    source_fd_.reset();
+    hidden_folder_fd_.reset();
     folder_.clear();
 }
 

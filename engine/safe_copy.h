@@ -10,11 +10,16 @@
 // which fail with EEXIST rather than replace an entry that appeared after the entry test.
 // A failed or abandoned copy removes its temporary file.
 
+#include "engine/copy_events.h"
+#include "engine/copy_failure.h"
+#include "engine/copy_options.h"
 #include "engine/target_folder.h"
+#include "platform/signal_cleanup.h"
+#include "platform/unique_fd.h"
 
+#include <optional>
 #include <string>
 #include <sys/types.h>
-#include <system_error>
 
 namespace brimtag {
 
@@ -25,57 +30,54 @@ enum class take_result {
 
 class safe_copy {
 public:
-    safe_copy() = default;
+    // The copy's events (its progress, the name it is about to take) go to `events`,
+    // which must outlive this object.
+    explicit safe_copy(const copy_events& events) : events_(events) {}
     ~safe_copy() { discard(); }
     safe_copy(const safe_copy&) = delete;
     safe_copy& operator=(const safe_copy&) = delete;
 
     // Opens the source (it must still be a regular file: a fifo or device swapped in since
     // the file test is refused, and opening never blocks) and writes its data into a new
-    // temporary file in the open folder. An earlier prepared copy is discarded first.
-    std::error_code prepare(const std::string& source, const target_folder& folder);
+    // temporary file in the open folder, the way the options allow. An earlier prepared
+    // copy is discarded first.
+    std::optional<copy_failure> prepare(const std::string& source, const target_folder& folder,
+                                        const copy_options& options);
 
-    bool prepared() const { return temp_fd_ >= 0; }
+    bool prepared() const { return temp_fd_.is_open(); }
     // The path of the folder the prepared copy waits in.
     const std::string& folder() const { return folder_; }
 
     // Gives the prepared file the plain name inside the folder it was prepared in, which
     // must still be open. After taken, this object holds nothing any more; after
-    // name_in_use, the prepared file waits for another name. An error leaves the prepared
+    // name_in_use, the prepared file waits for another name. A failure leaves the prepared
     // file for discard().
-    std::error_code take_name(const target_folder& folder, const std::string& name,
-                              take_result& result);
+    std::optional<copy_failure> take_name(const target_folder& folder, const std::string& name,
+                                          take_result& result);
 
     // Removes the temporary file, if any, and closes everything.
     void discard();
 
 private:
-    std::error_code write_temporary(const std::string& source, const target_folder& folder);
-    std::error_code create_temporary(const target_folder& folder, mode_t source_mode);
+    std::optional<copy_failure> write_temporary(const std::string& source,
+                                                const target_folder& folder,
+                                                const copy_options& options);
+    std::optional<copy_failure> create_temporary(const target_folder& folder,
+                                                 const copy_options& options, mode_t source_mode);
     int link_unnamed(const target_folder& folder, const std::string& name) const;
+    void forget_hidden_name();
     void close_all();
 
-    int source_fd_ = -1;
-    int temp_fd_ = -1;
-    int hidden_folder_fd_ = -1; // our own handle on the folder of a hidden temporary name
+    const copy_events& events_;
+    unique_fd source_fd_;
+    unique_fd temp_fd_;
+    unique_fd hidden_folder_fd_; // our own handle on the folder of a hidden temporary name
     std::string folder_;
     std::string temp_name_;   // empty for an unnamed (O_TMPFILE) file
     mode_t created_mode_ = 0; // the bits the temporary file was created with
+    // The hidden name, kept for the signal handler of whoever installed one.
+    signal_cleanup* cleanup_ = nullptr;
+    signal_cleanup::entry cleanup_entry_;
 };
-
-// For tests: called with the folder and the name just before a copy takes that name, so a
-// test can create the name itself in between and see the copy step aside. nullptr (the
-// default) calls nothing.
-using before_name_taken_hook = void (*)(const std::string& folder, const std::string& name);
-void set_before_name_taken_hook(before_name_taken_hook hook);
-
-// For tests: false makes every copy take the hidden-name path that file systems without
-// unnamed files take (true, the default, uses unnamed files wherever they work).
-void set_unnamed_temporaries_allowed(bool allowed);
-
-// Removes the hidden temporary file of the copy in progress, if there is one; safe to call
-// from a signal handler (SIGTERM, SIGINT) before the program ends. Unnamed temporary files
-// need no such care: the system drops them when the process ends.
-void remove_temporary_copy() noexcept;
 
 } // namespace brimtag

@@ -5,34 +5,34 @@
 // and neither has to walk the whole path again.
 
 #include "engine/file_tests.h"
+#include "platform/unique_fd.h"
 
 #include <string>
+#include <system_error>
 
 namespace brimtag {
 
 class target_folder {
 public:
     target_folder() = default;
-    ~target_folder() { close(); }
     target_folder(const target_folder&) = delete;
     target_folder& operator=(const target_folder&) = delete;
 
     // The folder test by opening: present when the path (symlinks followed) is a folder,
-    // which is then held. A path equal to the one held answers present at once.
-    test_answer open(const std::string& path);
+    // which is then held. A path equal to the one held answers present at once. `error`
+    // as for folder_test (engine/file_tests.h).
+    test_answer open(const std::string& path, std::error_code& error);
 
-    bool is_open() const { return fd_ >= 0; }
-    int fd() const { return fd_; }
+    bool is_open() const { return fd_.is_open(); }
+    int fd() const { return fd_.get(); }
     const std::string& path() const { return path_; }
 
     // The entry test for a plain name in the folder: anything of that name, symlinks not
-    // followed.
-    test_answer entry_test(const std::string& name) const;
+    // followed. `error` says why there is no answer.
+    test_answer entry_test(const std::string& name, std::error_code& error) const;
 
 private:
-    void close();
-
-    int fd_ = -1;
+    unique_fd fd_;
     std::string path_;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/user_folders.h"
 #include "settings/caption_file.h"
 #include "settings/settings_file.h"
+#include "text/file_helpers.h"
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -11,13 +12,6 @@
 
 namespace brimtag {
 namespace {
-
-std::string joined(const std::string& folder, const std::string& name) {
-    if (folder.empty() || folder.back() == '/') {
-        return folder + name;
-    }
-    return folder + "/" + name;
-}
 
 bool exists(const std::string& path) {
     struct stat info {};
@@ -37,12 +31,12 @@ std::string user_config_folder() {
     if (config.empty()) {
         return {};
     }
-    return joined(config, "BrimTag");
+    return join_path(config, "BrimTag");
 }
 
 std::string locate_program_file(const std::string& file_name) {
     const std::string folder = program_folder();
-    const std::string beside = joined(folder, file_name);
+    const std::string beside = join_path(folder, file_name);
     if (!folder.empty() && (exists(beside) || writable_folder(folder))) {
         return beside;
     }
@@ -50,7 +44,7 @@ std::string locate_program_file(const std::string& file_name) {
     if (config.empty()) {
         return beside;
     }
-    return joined(config, file_name);
+    return join_path(config, file_name);
 }
 
 bool make_parent_folders(const std::string& path) {

@@ -50,6 +50,15 @@ std::string File_Extension(std::string_view name) {
     return after_last(name, '.');
 }
 
+std::string join_path(std::string_view folder, std::string_view name) {
+    std::string path(folder);
+    if (!path.empty() && path.back() != path_separator) {
+        path += path_separator;
+    }
+    path += name;
+    return path;
+}
+
 std::string File_ParentPath(std::string_view path) {
     // Positions count characters from 1; offsets[k] is where character k + 1 starts.
     const std::vector<std::size_t> offsets = character_offsets(path);

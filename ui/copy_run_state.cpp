@@ -1,7 +1,7 @@
 #include "ui/copy_run_state.h"
 
-#include "engine/safe_copy.h"
 #include "platform/exit_status.h"
+#include "platform/signal_cleanup.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,13 +10,19 @@ namespace brimtag {
 
 namespace {
 int runs_under_way = 0;
+// The hidden temporary files of the copies under way. The program may end in the middle
+// of a copy by _Exit, which runs no destructor, so the copies' own cleanup never comes.
+signal_cleanup temporaries;
 } // namespace
 
 copy_run_scope::copy_run_scope() {
-    ++runs_under_way;
+    if (runs_under_way++ == 0) {
+        cleanup_.emplace(nullptr, &temporaries);
+    }
 }
 
 copy_run_scope::~copy_run_scope() {
+    cleanup_.reset();
     --runs_under_way;
 }
 
@@ -30,7 +36,7 @@ void end_program_if_copying() noexcept {
     }
     // The unnamed temporary file goes with the process; a hidden named one is removed
     // here. Nothing else is pending: the settings were written and closed by Form_Unload.
-    remove_temporary_copy();
+    temporaries.remove_all();
     std::fflush(nullptr);
     // No return into the run that yielded to this close: it would copy on.
     std::_Exit(exit_done);

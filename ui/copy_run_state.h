@@ -9,15 +9,24 @@
 // is abandoned (its temporary file removed; no file ever bears a composed name before
 // its data is complete), and the files after it are not started.
 
+#include "engine/copy_scope.h"
+
+#include <optional>
+
 namespace brimtag {
 
-// Counts the Run_Copy calls under way (a run started from a yield of another nests).
+// Counts the Run_Copy calls under way (a run started from a yield of another nests). The
+// outermost one hands the copies the record by which end_program_if_copying finds their
+// hidden temporary files.
 class copy_run_scope {
 public:
     copy_run_scope();
     ~copy_run_scope();
     copy_run_scope(const copy_run_scope&) = delete;
     copy_run_scope& operator=(const copy_run_scope&) = delete;
+
+private:
+    std::optional<copy_scope> cleanup_;
 };
 
 bool copy_run_in_progress();

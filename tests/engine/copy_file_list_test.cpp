@@ -157,7 +157,7 @@ TEST_F(CopyFileList, ReportsWhichEntryOfHowManyIsBeingCopied) {
     const std::string b = make_source("b.txt", "bb");
     list_files({a, "", b});
     reports.clear();
-    set_copy_progress_hook([](const copy_progress& report) {
+    const progress_watch watch([](const copy_progress& report) {
         reports.emplace_back(report, std::string(report.source));
     });
     EXPECT_TRUE(Copy_FileList());

@@ -382,7 +382,7 @@ TEST_F(CopyOneFile, PermissionsAreNeverWiderThanTheSourcesDuringTheCopy) {
     widest_open_mode = 0;
     open_copies_seen = 0;
     watched_folder = to();
-    set_copy_progress_hook(&watch_open_copies);
+    const progress_watch watch(&watch_open_copies);
     EXPECT_TRUE(Copy_OneFile(path));
     EXPECT_GT(open_copies_seen, 0);
     // The unnamed file being written can be opened only through this process's own
@@ -402,7 +402,7 @@ TEST_F(CopyOneFile, LargeFilesGoInChunksWithYieldsAndReports) {
     const std::string path = make_source("large.bin", content);
     reports.clear();
     yields = 0;
-    set_copy_progress_hook([](const copy_progress& report) { reports.push_back(report); });
+    const progress_watch watch([](const copy_progress& report) { reports.push_back(report); });
     set_yield_hook([] { ++yields; });
     ASSERT_TRUE(Copy_OneFile(path));
     EXPECT_TRUE(read_file(target("large0.bin")) == content);
@@ -528,7 +528,7 @@ void racer_creates_the_name(const std::string& folder, const std::string& name) 
 TEST_F(CopyOneFile, ANameTakenAtTheLastMomentIsNeverReplaced) {
     racer_writes = 0;
     race_every_name = false;
-    set_before_name_taken_hook(&racer_creates_the_name);
+    const name_watch watch(&racer_creates_the_name);
     EXPECT_TRUE(Copy_OneFile(make_source("r.txt", "mine")));
     EXPECT_EQ(racer_writes, 1);
     EXPECT_EQ(read_file(target("r0.txt")), "racer r0.txt");
@@ -540,7 +540,7 @@ TEST_F(CopyOneFile, ANameTakenAtTheLastMomentIsNeverReplaced) {
 TEST_F(CopyOneFile, RacedNamesCountTowardsTheLimit) {
     racer_writes = 0;
     race_every_name = true;
-    set_before_name_taken_hook(&racer_creates_the_name);
+    const name_watch watch(&racer_creates_the_name);
     va_num_AddText_Figure = 1;
     EXPECT_FALSE(Copy_OneFile(make_source("r.txt", "mine")));
     EXPECT_EQ(racer_writes, 10);
@@ -552,7 +552,7 @@ TEST_F(CopyOneFile, RacedNamesCountTowardsTheLimit) {
 TEST_F(CopyOneFile, ARacedDateTimeNameIsNotCopied) {
     racer_writes = 0;
     race_every_name = false;
-    set_before_name_taken_hook(&racer_creates_the_name);
+    const name_watch watch(&racer_creates_the_name);
     va_num_AddText_Type = add_text_type::date_time;
     va_str_DateTimeStrings = "T";
     EXPECT_FALSE(Copy_OneFile(make_source("r.txt", "mine")));
@@ -576,7 +576,7 @@ void other_process_creates_the_name(const std::string& folder, const std::string
 
 TEST_F(CopyOneFile, ANameCreatedByAnotherProcessIsNeverReplaced) {
     racer_writes = 0;
-    set_before_name_taken_hook(&other_process_creates_the_name);
+    const name_watch watch(&other_process_creates_the_name);
     EXPECT_TRUE(Copy_OneFile(make_source("r.txt", "mine")));
     EXPECT_EQ(read_file(target("r0.txt")), "other");
     EXPECT_EQ(read_file(target("r1.txt")), "mine");

@@ -3,10 +3,10 @@
 // A fresh program state, its own home and a source and target folder for every engine test.
 
 #include "engine/copy_engine.h"
-#include "engine/safe_copy.h"
 #include "platform/clock.h"
 #include "platform/yield.h"
 #include "state/mod_brimtag.h"
+#include "tests/support/copy_watch.h"
 #include "tests/support/test_support.h"
 #include "text/file_helpers.h"
 
@@ -36,9 +36,6 @@ protected:
 
     void TearDown() override {
         set_yield_hook(nullptr);
-        set_before_name_taken_hook(nullptr);
-        set_unnamed_temporaries_allowed(true);
-        set_copy_progress_hook(nullptr);
         reset_program_state();
         set_clock_source(nullptr);
     }

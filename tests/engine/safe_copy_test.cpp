@@ -1,8 +1,10 @@
 #include "engine/error_lines.h"
+#include "platform/signal_cleanup.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/engine_fixture_mount.h"
 
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 
 namespace brimtag::testing {
@@ -16,8 +18,16 @@ class SafeCopy : public EngineTest, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        set_unnamed_temporaries_allowed(GetParam());
+        way_.emplace(nullptr, &cleanup_,
+                     GetParam() ? copy_way::unnamed_file : copy_way::hidden_name);
     }
+    void TearDown() override {
+        way_.reset();
+        EngineTest::TearDown();
+    }
+
+    signal_cleanup cleanup_;
+    std::optional<copy_scope> way_;
 };
 
 INSTANTIATE_TEST_SUITE_P(Temporaries, SafeCopy, ::testing::Values(true, false),
@@ -34,7 +44,7 @@ void racer(const std::string& folder, const std::string& name) {
 TEST_P(SafeCopy, CopiesWithoutReplacingAndLeavesNothingElse) {
     const std::string path = make_source("r.txt", "mine");
     ::chmod(path.c_str(), 0640);
-    set_before_name_taken_hook(&racer);
+    const name_watch watch(&racer);
     EXPECT_TRUE(Copy_OneFile(path));
     EXPECT_EQ(read_file(target("r0.txt")), "racer");
     EXPECT_EQ(read_file(target("r1.txt")), "mine");
@@ -65,7 +75,7 @@ TEST_P(SafeCopy, NothingBearsTheNameBeforeTheDataIsComplete) {
     watched = to();
     listing_during_copy = "?";
     temporary_mode = 0;
-    set_copy_progress_hook(&look_into_the_folder);
+    const progress_watch watch(&look_into_the_folder);
     EXPECT_TRUE(Copy_OneFile(path));
     if (GetParam()) {
         EXPECT_EQ(listing_during_copy, "");
@@ -95,13 +105,10 @@ TEST_P(SafeCopy, AFullFileSystemLeavesNoTemporaryFile) {
     EXPECT_EQ(folder_listing(to()), "");
 }
 
-// A signal arriving at the worst moment: the data is complete, the name not yet taken.
-void signal_before_the_name(const std::string&, const std::string&) {
-    remove_temporary_copy();
-}
-
 TEST_P(SafeCopy, TheSignalCleanupRemovesTheTemporaryFile) {
-    set_before_name_taken_hook(&signal_before_the_name);
+    // A signal arriving at the worst moment: the data is complete, the name not yet taken.
+    const name_watch watch(
+        [this](const std::string&, const std::string&) { cleanup_.remove_all(); });
     const bool copied = Copy_OneFile(make_source("s.txt"));
     if (GetParam()) {
         EXPECT_TRUE(copied) << "an unnamed file needs no cleanup and goes on";

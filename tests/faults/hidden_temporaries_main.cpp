@@ -3,7 +3,7 @@
 // FUSE file systems), so the fault tests can run that path end to end on any disk.
 
 #include "app/main_procedure.h"
-#include "engine/safe_copy.h"
+#include "engine/copy_scope.h"
 #include "platform/command_line.h"
 
 #include <clocale>
@@ -17,6 +17,6 @@ int main(int argc, char** argv) {
         arguments.emplace_back(argv[i]);
     }
     brimtag::set_command_line_arguments(std::move(arguments));
-    brimtag::set_unnamed_temporaries_allowed(false);
+    const brimtag::copy_scope forced(nullptr, nullptr, brimtag::copy_way::hidden_name);
     return brimtag::Main();
 }

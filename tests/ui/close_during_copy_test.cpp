@@ -4,7 +4,7 @@
 
 #include "tests/ui/window_fixture.h"
 
-#include "engine/safe_copy.h"
+#include "engine/copy_scope.h"
 #include "state/mod_brimtag.h"
 #include "ui/close_on_signal.h"
 
@@ -27,10 +27,6 @@ protected:
         write_saved_folders("1");
         show_window();
     }
-    void TearDown() override {
-        set_unnamed_temporaries_allowed(true);
-        window_test::TearDown();
-    }
 
     bool hidden_temporary_exists() const {
         std::error_code error;
@@ -45,7 +41,8 @@ protected:
     // Runs in the child: the window closes on SIGTERM as in the program, and the signal
     // comes while the big file is being copied.
     void copy_and_receive_sigterm() {
-        set_unnamed_temporaries_allowed(!GetParam());
+        const copy_scope way(nullptr, nullptr,
+                             GetParam() ? copy_way::hidden_name : copy_way::unnamed_file);
         close_on_signal closing;
         if (!closing.install([this] { form().form().Unload(); })) {
             std::_Exit(10);

@@ -4,8 +4,8 @@
 
 #include "tests/ui/window_fixture.h"
 
-#include "engine/safe_copy.h"
 #include "state/mod_brimtag.h"
+#include "tests/support/copy_watch.h"
 
 #include <QApplication>
 #include <QTest>
@@ -26,10 +26,6 @@ protected:
         }
         write_saved_folders("1");
         show_window();
-    }
-    void TearDown() override {
-        set_before_name_taken_hook(nullptr);
-        window_test::TearDown();
     }
 
     // Selects the entries of the source list that bear these names, in the order given.
@@ -106,7 +102,7 @@ void read_settings_at_copy(const std::string&, const std::string&) {
 TEST_F(copy_command_test, the_settings_are_on_disk_before_the_first_copy) {
     settings_at_first_copy.clear();
     settings_path_for_hook = program_ / "brimtag.ini";
-    set_before_name_taken_hook(&read_settings_at_copy);
+    const name_watch watch(&read_settings_at_copy);
     select({"a.txt"});
     va_num_AddText_Figure = 6;
     va_var_AddText_Rear[0] = "-rear-";
@@ -185,7 +181,7 @@ TEST_F(copy_command_test, every_file_of_a_date_time_run_gets_the_stamp_of_its_st
     ASSERT_TRUE(form().cmb_DateFormat->set_Text("hhnnss"));
     ASSERT_TRUE(form().opt_AddStrings(3).set_Value(true));
     const std::string stamp = form().txt_DateTimeStrings->Text();
-    set_before_name_taken_hook(&slow_copy);
+    const name_watch watch(&slow_copy);
 
     form().cmd_Copy_Click();
 
@@ -246,7 +242,7 @@ TEST_F(copy_command_test, the_progress_line_shows_only_while_a_run_copies) {
     select({"big.bin"});
     progress_at_names.clear();
     progress_window = &form();
-    set_before_name_taken_hook(&look_at_progress);
+    const name_watch watch(&look_at_progress);
     press_copy();
     ASSERT_EQ(progress_at_names.size(), 1u);
     EXPECT_TRUE(progress_at_names[0].visible);

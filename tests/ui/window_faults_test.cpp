@@ -7,9 +7,9 @@
 #include "tests/ui/window_fixture.h"
 
 #include "browse/mounted_volumes.h"
-#include "engine/safe_copy.h"
 #include "state/mod_brimtag.h"
 #include "tests/engine/engine_fixture_mount.h"
+#include "tests/support/copy_watch.h"
 #include "ui/kit/message_box.h"
 
 #include <QApplication>
@@ -40,7 +40,6 @@ protected:
         take_shown_message_boxes();
     }
     void TearDown() override {
-        set_before_name_taken_hook(nullptr);
         stop_answering_message_boxes();
         take_shown_message_boxes();
         window_test::TearDown();
@@ -240,7 +239,7 @@ TEST_F(window_faults_test, a_target_folder_removed_during_a_run_fails_the_rest_i
     show_window();
     select_all_sources();
     target_to_remove = into;
-    set_before_name_taken_hook(&remove_target_before_first_copy);
+    const name_watch watch(&remove_target_before_first_copy);
 
     press_copy();
 

@@ -8,28 +8,15 @@
 #include "ui/frm_main/frm_main.h"
 
 #include "engine/copy_engine.h"
-#include "platform/path_separator.h"
 #include "platform/yield.h"
 #include "settings/settings_file.h"
 #include "state/mod_brimtag.h"
+#include "text/file_helpers.h"
 #include "ui/copy_run_state.h"
 #include "ui/frm_main/copy_progress_line.h"
 #include "ui/handler_guard.h"
 
 namespace brimtag {
-
-namespace {
-
-// The full path of a file list entry: exactly one separator between folder and name, also
-// in the root folder.
-std::string entry_path(const std::string& folder, const std::string& name) {
-    if (!folder.empty() && folder.back() == path_separator) {
-        return folder + name;
-    }
-    return folder + path_separator + name;
-}
-
-} // namespace
 
 void frm_Main::cmd_Copy_Click() {
     Run_Copy();
@@ -60,11 +47,13 @@ bool frm_Main::run_copy_steps() {
 
     // 3, 4: the selected entries in list order. The count is read once; a handler run by
     // a yield may relist the folder, and entries past the new end read as not selected.
+    // Each path has exactly one separator between folder and name, also in the root.
+    // Each path has exactly one separator between folder and name, also in the root.
     va_var_FileList.reset_to_one_empty();
     const int count = file_From->ListCount();
     for (int index = 0; index < count; ++index) {
         if (file_From->Selected(index)) {
-            va_var_FileList.append(entry_path(file_From->Path(), file_From->List(index)));
+            va_var_FileList.append(join_path(file_From->Path(), file_From->List(index)));
         }
         yield();
     }

@@ -11,7 +11,9 @@ namespace brimtag {
 
 namespace {
 
-struct progress_line {
+struct progress_line final : copy_observer {
+    void bytes_done(const copy_progress& report) override;
+
     label* caption = nullptr;
     progress_bar* bar = nullptr;
     int runs = 0;
@@ -27,30 +29,28 @@ std::string caption_text(int file_index, int file_count) {
     return "File " + std::to_string(file_index) + " of " + std::to_string(file_count);
 }
 
-// A run nested in another resets the engine's idea of the file under way when it ends; the
-// outer run's reports of its current file then say 0 of 0, and the line keeps the entry
-// it showed.
-void show_report(const copy_progress& report) {
-    if (line.caption == nullptr || line.bar == nullptr) {
+} // namespace
+
+// A Copy_OneFile outside a run reports 0 of 0, and the line keeps the entry it showed.
+void progress_line::bytes_done(const copy_progress& report) {
+    if (caption == nullptr || bar == nullptr) {
         return;
     }
     if (report.file_count > 0) {
-        line.file_index = report.file_index;
-        line.file_count = report.file_count;
+        file_index = report.file_index;
+        file_count = report.file_count;
     }
     const auto now = std::chrono::steady_clock::now();
-    if (line.updated_once && now - line.last_update < progress_update_interval) {
+    if (updated_once && now - last_update < progress_update_interval) {
         return;
     }
-    line.caption->set_Caption(caption_text(line.file_index, line.file_count));
-    line.caption->widget()->setToolTip(
+    caption->set_Caption(caption_text(file_index, file_count));
+    caption->widget()->setToolTip(
         QString::fromUtf8(report.source.data(), static_cast<qsizetype>(report.source.size())));
-    line.bar->set_progress(report.bytes_done, report.bytes_total);
-    line.last_update = now;
-    line.updated_once = true;
+    bar->set_progress(report.bytes_done, report.bytes_total);
+    last_update = now;
+    updated_once = true;
 }
-
-} // namespace
 
 copy_progress_shown::copy_progress_shown(label& caption, progress_bar& bar) {
     if (line.runs++ > 0) {
@@ -65,14 +65,14 @@ copy_progress_shown::copy_progress_shown(label& caption, progress_bar& bar) {
     bar.set_progress(0, 0);
     caption.set_Visible(true);
     bar.set_Visible(true);
-    set_copy_progress_hook(&show_report);
+    observing_.emplace(&line);
 }
 
 copy_progress_shown::~copy_progress_shown() {
     if (--line.runs > 0) {
         return;
     }
-    set_copy_progress_hook(nullptr);
+    observing_.reset();
     line.caption->set_Visible(false);
     line.bar->set_Visible(false);
     line.caption = nullptr;

@@ -1,5 +1,6 @@
 #include "ui/kit/help_viewer.h"
 
+#include "text/file_helpers.h"
 #include "ui/kit/drag_data.h"
 
 #include <QDesktopServices>
@@ -24,7 +25,10 @@ bool is_file(const std::string& path) {
 
 std::string folder_of(const std::string& path) {
     const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
 std::string document_name_of(const std::string& path) {
@@ -41,12 +45,12 @@ std::string document_name_of(const std::string& path) {
 
 std::string help_document_path(const std::string& help_file) {
     const std::string name = document_name_of(help_file);
-    const std::string beside = folder_of(help_file) + "/" + name;
+    const std::string beside = join_path(folder_of(help_file), name);
     const std::string installed =
-        std::filesystem::path(folder_of(help_file) + "/../share/doc/brimtag/" + name)
+        std::filesystem::path(join_path(folder_of(help_file), "../share/doc/brimtag/" + name))
             .lexically_normal()
             .string();
-    const std::string built_for = std::string(BRIMTAG_INSTALL_DOC_FOLDER) + "/" + name;
+    const std::string built_for = join_path(BRIMTAG_INSTALL_DOC_FOLDER, name);
     for (const std::string* candidate : {&beside, &installed, &built_for}) {
         if (is_file(*candidate)) {
             return *candidate;

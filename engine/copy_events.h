@@ -1,0 +1,36 @@
+#pragma once
+
+// The engine's side of the copy observers: one copy's events, sent to the observer of
+// every copy scope installed, innermost first.
+
+#include "engine/copy_observer.h"
+#include "engine/copy_scope.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace brimtag {
+
+class copy_events {
+public:
+    // The events of one source: entry file_index of file_count of a run, 0 of 0 outside
+    // a run. The source text must outlive this object.
+    copy_events(std::string_view source, int file_index, int file_count);
+
+    void file_started() const;
+    void bytes_done(std::uint64_t done, std::uint64_t total) const;
+    void taking_name(const std::string& folder, const std::string& name) const;
+    void name_taken(const std::string& folder, const std::string& name) const;
+    void file_not_copied(const copy_failure& why) const;
+
+private:
+    template <typename Call> void to_every_observer(const Call& call) const;
+    copy_progress progress(std::uint64_t done, std::uint64_t total) const;
+
+    std::string_view source_;
+    int file_index_;
+    int file_count_;
+};
+
+} // namespace brimtag

@@ -1,0 +1,52 @@
+#pragma once
+
+// How the copy engine tells its caller what happens: one observer, installed for a scope
+// (engine/copy_scope.h). Every member has an empty default, so an observer overrides only
+// what it shows. The engine calls them on the thread that runs the copy, from inside
+// Copy_OneFile and Copy_FileList; an observer may let window events run, as a yield does.
+
+#include "engine/copy_failure.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace brimtag {
+
+// Which list entry of how many is being copied, and how many bytes of it are done. A
+// Copy_OneFile outside a run says entry 0 of 0. The source text is valid only during the
+// call that receives it.
+struct copy_progress {
+    int file_index = 0;
+    int file_count = 0;
+    std::uint64_t bytes_done = 0;
+    std::uint64_t bytes_total = 0;
+    std::string_view source;
+};
+
+class copy_observer {
+public:
+    virtual ~copy_observer() = default;
+
+    // Copy_FileList is about to copy this entry of its list (bytes_done is 0).
+    virtual void file_started(const copy_progress& /*file*/) {}
+
+    // The data of the file moved on: when it starts, after every piece of copy_chunk_size
+    // bytes (engine/copy_data.h) and when it is complete.
+    virtual void bytes_done(const copy_progress& /*progress*/) {}
+
+    // The copy's data is complete and it is about to take this free name of the folder;
+    // something else may still take the name first, and the copy then goes on to the
+    // next name.
+    virtual void taking_name(const std::string& /*folder*/, const std::string& /*name*/) {}
+
+    // The copy of the source now bears the name.
+    virtual void name_taken(std::string_view /*source*/, const std::string& /*folder*/,
+                            const std::string& /*name*/) {}
+
+    // The source was not copied, for this reason. Copy_OneFile has written its error
+    // line, if it writes one, before this call.
+    virtual void file_not_copied(std::string_view /*source*/, const copy_failure& /*why*/) {}
+};
+
+} // namespace brimtag

@@ -1,0 +1,49 @@
+#pragma once
+
+// What one copy attempt needs. Copy_OneFile and Copy_FileList fill it afresh at every
+// attempt from the program state and the copy scopes installed (engine/copy_scope.h): a
+// handler that runs during a yield may change the naming options or the target folder
+// between two attempts of one file, and the next attempt must follow.
+
+#include "engine/compose_name.h"
+
+#include <cstdint>
+#include <string>
+
+namespace brimtag {
+
+class signal_cleanup;
+
+// How a copy keeps its data out of sight until it is complete, strongest first.
+enum class copy_way {
+    unnamed_file, // a file without a name (O_TMPFILE), linked under the composed name
+    hidden_name   // a hidden temporary name of our own, renamed without replacing (or
+                  // linked, then unlinked) to the composed name
+};
+
+struct copy_options {
+    // The folder the copy goes into (va_str_Path_To). Empty: nothing is copied.
+    std::string target_folder;
+    // The folder the sources are taken from (va_str_Path_From). When not empty it must be
+    // a folder, or nothing is copied.
+    std::string source_folder;
+    // The switches and texts a composed name is made of: front and rear texts, the kind
+    // of inserted text (a counter, or the date-time text), the characters the date-time
+    // text may not hold.
+    name_options naming;
+    // The counter's number of positions (va_num_AddText_Figure); 0 or less counts as 1.
+    std::int32_t figure = 0;
+    // The strongest way a copy may use; a weaker one where the file system has not this
+    // one. Set by a copy scope (tests and the forced builds start lower so that every way
+    // runs on any disk); the strongest by default.
+    copy_way strongest_way = copy_way::unnamed_file;
+    // Where a copy keeps the name of a temporary file that a signal must not leave behind:
+    // the record of whoever installed the signal handler, handed over by a copy scope.
+    // nullptr: no handler will look.
+    signal_cleanup* cleanup = nullptr;
+};
+
+// The options of an attempt starting now.
+copy_options current_copy_options();
+
+} // namespace brimtag

@@ -1,0 +1,47 @@
+#pragma once
+
+// A copy scope installs, for its lifetime, what the copies made inside it report to and
+// how they may work. Scopes nest: each event reaches the observer of every scope
+// installed, the innermost first, and a setting left empty is taken from the enclosing
+// scope. A scope belongs to the thread that installs it; install and remove scopes in
+// strict nesting order (as local objects do).
+
+#include "engine/copy_observer.h"
+#include "engine/copy_options.h"
+
+#include <optional>
+
+namespace brimtag {
+
+class signal_cleanup;
+
+struct copy_scope_settings {
+    // Told of every copy made while the scope lives; nullptr: this scope observes nothing.
+    copy_observer* observer = nullptr;
+    // The record a signal handler removes temporary files by (copy_options::cleanup).
+    signal_cleanup* cleanup = nullptr;
+    // The strongest way a copy may use (copy_options::strongest_way).
+    std::optional<copy_way> strongest_way;
+};
+
+class copy_scope {
+public:
+    // The settings as copy_scope_settings names them; each may be left empty.
+    explicit copy_scope(copy_observer* observer, signal_cleanup* cleanup = nullptr,
+                        std::optional<copy_way> strongest_way = std::nullopt);
+    ~copy_scope();
+    copy_scope(const copy_scope&) = delete;
+    copy_scope& operator=(const copy_scope&) = delete;
+
+    // The innermost scope of this thread, or nullptr.
+    static const copy_scope* innermost();
+
+    const copy_scope_settings& settings() const { return settings_; }
+    const copy_scope* outer() const { return outer_; }
+
+private:
+    copy_scope_settings settings_;
+    const copy_scope* outer_;
+};
+
+} // namespace brimtag
