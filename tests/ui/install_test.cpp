@@ -41,7 +41,7 @@ TEST(install_test, the_install_holds_program_help_menu_entry_and_icon) {
     EXPECT_TRUE(info.st_mode & S_IXUSR);
     const std::string help = prefix / "share/doc/brimtag/brimtag.html";
     EXPECT_TRUE(entry_exists(help));
-    const std::string entry = prefix / "share/applications/brimtag.desktop";
+    const std::string entry = prefix / "share/applications/org.brimtag.BrimTag.desktop";
     const std::string desktop = read_file(entry);
     EXPECT_NE(desktop.find("\nExec=brimtag\n"), std::string::npos) << desktop;
     EXPECT_NE(desktop.find("\nIcon=brimtag\n"), std::string::npos) << desktop;
@@ -58,7 +58,7 @@ TEST(install_test, the_menu_entry_passes_the_desktop_file_check) {
     }
     temp_folder prefix;
     ASSERT_TRUE(install_into(prefix));
-    const std::string entry = prefix / "share/applications/brimtag.desktop";
+    const std::string entry = prefix / "share/applications/org.brimtag.BrimTag.desktop";
     const std::string validate = "desktop-file-validate " + quoted(entry);
     EXPECT_EQ(std::system(validate.c_str()), 0) << validate;
 }
