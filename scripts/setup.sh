@@ -21,6 +21,15 @@ packages=(
     locales
     mount
     util-linux
+    # the checks of the manual page, the software centre's entry and the shell completion;
+    # the Debian package (CPack finds the libraries with dpkg-shlibdeps and file) and its
+    # check, bench/check_package.sh
+    groff-base
+    appstream
+    bash-completion
+    dpkg-dev
+    file
+    lintian
     # the benchmarks in bench/
     python3
     rsync

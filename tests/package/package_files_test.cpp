@@ -1,0 +1,215 @@
+// What an install gives the system's own tools: the manual page for man, the software
+// centre's entry, and the completion for bash; each checked as cmake --install puts it in
+// place, against the usage text of this build's program.
+
+#include "tests/e2e/run_process.h"
+#include "tests/support/test_support.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace brimtag::testing {
+namespace {
+
+std::string quoted(const std::string& text) {
+    return "'" + text + "'";
+}
+
+bool tool_installed(const std::string& tool) {
+    return std::system(("command -v " + tool + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+// A command line run by the shell; its standard output and standard error together.
+process_result shell(const std::string& command) {
+    return run_process("/bin/sh", {"-c", command + " 2>&1"});
+}
+
+// The options the usage text lists: the first column of each line that starts with
+// blanks and a "-", split at ", " ("-f<n>", "--help", ...).
+std::vector<std::string> options_of_usage_text(const std::string& usage) {
+    std::vector<std::string> options;
+    const std::regex option_line(R"(^ +(-[^\s,]*(?:, -[^\s,]*)*))");
+    std::size_t start = 0;
+    while (start < usage.size()) {
+        std::size_t end = usage.find('\n', start);
+        if (end == std::string::npos) {
+            end = usage.size();
+        }
+        const std::string line = usage.substr(start, end - start);
+        std::smatch found;
+        if (std::regex_search(line, found, option_line)) {
+            const std::string column = found[1];
+            for (std::size_t at = 0; at <= column.size();) {
+                const std::size_t comma = column.find(", ", at);
+                const std::size_t stop = comma == std::string::npos ? column.size() : comma;
+                options.push_back(column.substr(at, stop - at));
+                at = stop + 2;
+            }
+        }
+        start = end + 1;
+    }
+    return options;
+}
+
+std::string usage_text() {
+    return run_process(brimtag_executable(), {"--help"}).standard_output;
+}
+
+// "0.9.0" of "BrimTag 0.9.0".
+std::string program_version() {
+    const std::string line = run_process(brimtag_executable(), {"--version"}).standard_output;
+    const std::size_t blank = line.find(' ');
+    const std::size_t end = line.find('\n');
+    return blank == std::string::npos ? line : line.substr(blank + 1, end - blank - 1);
+}
+
+class package_files_test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        isolate_environment(home_);
+        const std::string command = quoted(BRIMTAG_CMAKE_COMMAND) + " --install " +
+                                    quoted(BRIMTAG_BUILD_FOLDER) + " --prefix " +
+                                    quoted(prefix_.str()) + " > /dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+
+    std::string installed(const std::string& path) const { return prefix_ / path; }
+
+    std::string manual_page() const { return installed("share/man/man1/brimtag.1.gz"); }
+
+    temp_folder home_;
+    temp_folder prefix_;
+};
+
+TEST(package_usage_text, its_option_lines_are_read_column_by_column) {
+    const std::string usage = "Usage: brimtag [OPTION]... FILE...\n"
+                              "  -f<n>         counter width    -f3\n"
+                              "                or small letters (2, a)\n"
+                              "  -n, --dry-run print the names\n"
+                              "  --help        this text\n"
+                              "Example: brimtag -f3 -p/home/me/out a.txt\n";
+    EXPECT_EQ(options_of_usage_text(usage),
+              (std::vector<std::string>{"-f<n>", "-n", "--dry-run", "--help"}));
+}
+
+TEST_F(package_files_test, groff_finds_nothing_to_warn_about_in_the_manual_page) {
+    if (!tool_installed("groff")) {
+        GTEST_SKIP() << "groff is not installed (Debian: groff-base)";
+    }
+    ASSERT_TRUE(entry_exists(manual_page()));
+    const process_result checked =
+        shell("gzip -dc " + quoted(manual_page()) + " | groff -ww -man -z");
+    EXPECT_EQ(checked.exit_status, 0);
+    EXPECT_EQ(checked.standard_output, "");
+}
+
+TEST_F(package_files_test, the_manual_page_holds_every_option_of_the_usage_text_and_the_version) {
+    if (!tool_installed("groff")) {
+        GTEST_SKIP() << "groff is not installed (Debian: groff-base)";
+    }
+    // The page as man shows it, without hyphenation and in long lines.
+    const std::string page = shell("gzip -dc " + quoted(manual_page()) +
+                                   " | groff -man -Tascii -P-cbou -rLL=300n -rHY=0")
+                                 .standard_output;
+    const std::vector<std::string> options = options_of_usage_text(usage_text());
+    ASSERT_GE(options.size(), 2u) << usage_text();
+    for (const std::string& option : options) {
+        EXPECT_NE(page.find(option), std::string::npos) << option << " is missing";
+    }
+    EXPECT_NE(page.find("BrimTag " + program_version()), std::string::npos);
+}
+
+TEST_F(package_files_test, appstreamcli_finds_no_error_in_the_software_centre_entry) {
+    if (!tool_installed("appstreamcli")) {
+        GTEST_SKIP() << "appstreamcli is not installed (Debian: appstream)";
+    }
+    const std::string entry = installed("share/metainfo/org.brimtag.BrimTag.metainfo.xml");
+    ASSERT_TRUE(entry_exists(entry));
+    const process_result checked = shell("appstreamcli validate --no-net " + quoted(entry));
+    EXPECT_EQ(checked.exit_status, 0) << checked.standard_output;
+}
+
+TEST_F(package_files_test, the_software_centre_entry_names_what_is_installed) {
+    const std::string entry =
+        read_file(installed("share/metainfo/org.brimtag.BrimTag.metainfo.xml"));
+    ASSERT_FALSE(entry.empty());
+
+    // The id names the menu entry, and the release is this version.
+    EXPECT_NE(entry.find("<id>org.brimtag.BrimTag</id>"), std::string::npos);
+    EXPECT_NE(entry.find(">org.brimtag.BrimTag.desktop</launchable>"), std::string::npos);
+    EXPECT_TRUE(entry_exists(installed("share/applications/org.brimtag.BrimTag.desktop")));
+    EXPECT_NE(entry.find("<release version=\"" + program_version() + "\""), std::string::npos);
+
+    // Every screenshot has a caption, and its picture is installed too.
+    const std::regex screenshot(R"(<screenshot[^>]*>\s*<caption>([^<]+)</caption>\s*)"
+                                R"(<image[^>]*>[^<]*/([^/<]+)</image>)");
+    int pictures = 0;
+    for (std::sregex_iterator at(entry.begin(), entry.end(), screenshot), end; at != end; ++at) {
+        ++pictures;
+        const std::string picture = installed("share/brimtag/screenshots/" + (*at)[2].str());
+        EXPECT_EQ(read_file(picture).substr(0, 4), "\x89PNG") << picture;
+    }
+    EXPECT_GE(pictures, 1);
+}
+
+// What bash offers when Tab is pressed at the end of the words, in the folder; each reply
+// on a line of its own, sorted.
+std::string completions(const std::string& script, const std::string& folder,
+                        const std::vector<std::string>& words) {
+    std::vector<std::string> arguments{
+        "--norc",
+        "--noprofile",
+        "-c",
+        R"(cd "$1" && source /usr/share/bash-completion/bash_completion && source "$2" || exit 1
+           shift 2
+           COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); COMP_LINE="$*"; COMP_POINT=${#COMP_LINE}
+           _brimtag brimtag "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}" 2> /dev/null
+           ((${#COMPREPLY[@]} == 0)) || printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort)",
+        "bash",
+        folder,
+        script};
+    arguments.insert(arguments.end(), words.begin(), words.end());
+    return run_process("/bin/bash", arguments).standard_output;
+}
+
+TEST_F(package_files_test, bash_completes_options_folders_after_p_and_files_elsewhere) {
+    if (!entry_exists("/usr/share/bash-completion/bash_completion")) {
+        GTEST_SKIP() << "bash-completion is not installed";
+    }
+    const std::string script = installed("share/bash-completion/completions/brimtag");
+    ASSERT_TRUE(entry_exists(script));
+    temp_folder folder;
+    write_file(folder / "alps/a.txt", "a");
+    write_file(folder / "alto/b.txt", "b");
+    write_file(folder / "album.txt", "c");
+
+    const struct {
+        std::vector<std::string> words;
+        std::string replies;
+    } cases[] = {
+        {{"brimtag", "--d"}, "--dry-run\n"},
+        {{"brimtag", "-pal"}, "-palps/\n-palto/\n"},
+        {{"brimtag", "-Pal"}, "-Palps/\n-Palto/\n"},
+        {{"brimtag", "-./al"}, "-./alps/\n-./alto/\n"},
+        {{"brimtag", "-f3", "al"}, "album.txt\nalps\nalto\n"},
+        {{"brimtag", "--no-sync", "-palps", "al"}, "album.txt\nalps\nalto\n"},
+        {{"brimtag", "-f3", "alps/"}, "alps/a.txt\n"},
+    };
+    for (const auto& one : cases) {
+        EXPECT_EQ(completions(script, folder.str(), one.words), one.replies) << one.words.back();
+    }
+
+    // Every long option of the usage text is offered.
+    const std::string offered = completions(script, folder.str(), {"brimtag", "--"});
+    for (const std::string& option : options_of_usage_text(usage_text())) {
+        if (option.rfind("--", 0) == 0) {
+            EXPECT_NE(offered.find(option + "\n"), std::string::npos) << option;
+        }
+    }
+}
+
+} // namespace
+} // namespace brimtag::testing
