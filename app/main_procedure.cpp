@@ -7,21 +7,31 @@
 #include "platform/instance_lock.h"
 #include "platform/program_location.h"
 #include "state/mod_brimtag.h"
-#include "text/str_helpers.h"
 #include "ui/window_mode.h"
+
+#include <cstdio>
 
 namespace brimtag {
 
 int Main() {
     // The previous-instance test comes before the command line is looked at, so no batch
-    // ever runs beside an open window.
-    if (acquire_instance_lock(executable_base_name()) == instance_lock_result::held_elsewhere) {
+    // ever runs beside an open window. The instance that gives way says so: a script or a
+    // file manager that starts many batches at once must learn that this one copied
+    // nothing.
+    const std::string name = executable_base_name();
+    if (acquire_instance_lock(name) == instance_lock_result::held_elsewhere) {
+        std::fprintf(stderr,
+                     "%s: another %s is running for this user; nothing was copied "
+                     "(exit status 3)\n",
+                     name.c_str(), name.c_str());
         return exit_other_instance;
     }
     Init_Tables();
-    const std::string command_line = trim_spaces(command_line_text());
-    if (!command_line.empty()) {
-        return run_batch_mode(command_line, show_batch_result);
+    // Only a start without any argument opens the window. The shell hands every argument
+    // over whole, so a command line of blank arguments ("", "   ", an empty "$F") is a
+    // batch too, whose blank arguments are passed over.
+    if (!command_line_arguments().empty()) {
+        return run_batch_mode(command_line_text(), show_batch_result);
     }
     return run_window_mode();
 }

@@ -1,25 +1,28 @@
 #include "app/show_batch_result.h"
 
 #include "platform/desktop_session.h"
+#include "platform/exit_status.h"
 #include "platform/program_location.h"
 #include "ui/kit/message_box.h"
+#include "ui/kit/window_system.h"
 
 #include <QApplication>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace brimtag {
 namespace {
 
-void show_result_box(const batch_result& result) {
-    // Qt is given only the program's name: the user's arguments are file names and
-    // options of ours, never options of the window system ("-style", "-platform").
-    static int argc = 1;
-    static char name[] = "brimtag";
-    static char* argv[] = {name, nullptr};
+void show_result_box(const batch_result& result, const std::string& platform) {
     std::unique_ptr<QApplication> application;
     if (QApplication::instance() == nullptr) {
-        application = std::make_unique<QApplication>(argc, argv);
+        // Should the display refuse us after all, the result still reaches the user.
+        application = open_application(platform, [&result] {
+            print_batch_result(result);
+            return result.has_errors ? exit_errors : exit_done;
+        });
     }
     message_box_request request;
     request.text = result.text;
@@ -36,11 +39,15 @@ void show_result_box(const batch_result& result) {
 } // namespace
 
 void show_batch_result(const batch_result& result) {
+    // A display that cannot be reached never costs the result: it goes to standard
+    // output then, as without a desktop session.
     if (has_desktop_session()) {
-        show_result_box(result);
-    } else {
-        print_batch_result(result);
+        if (const std::optional<std::string> platform = qt_platform_to_open()) {
+            show_result_box(result, *platform);
+            return;
+        }
     }
+    print_batch_result(result);
 }
 
 } // namespace brimtag

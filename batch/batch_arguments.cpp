@@ -133,9 +133,13 @@ reading apply_option(const std::string& option) {
     }
 }
 
-reading handle_argument(const std::string& raw) {
-    const std::string argument = trim_spaces(raw);
-    if (!argument.empty() && argument.front() == '-') {
+// An argument is used exactly as it arrived: a file name may begin or end with spaces.
+// Only an argument that is empty or all spaces is passed over, as a quoted blank is.
+reading handle_argument(const std::string& argument) {
+    if (trim_spaces(argument).empty()) {
+        return reading::go_on;
+    }
+    if (argument.front() == '-') {
         return apply_option(argument);
     }
     return apply_file(argument);

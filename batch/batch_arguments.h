@@ -7,8 +7,9 @@ namespace brimtag {
 
 // Reads the batch's arguments into the program state (the naming options, the target
 // folder and the file list) and copies nothing. The naming options are reset first; then
-// every argument is trimmed of spaces and handled from left to right, so a later option
-// replaces an earlier one of its kind. Init_Tables must have run.
+// every argument is handled exactly as it arrived (no spaces trimmed; an empty or blank
+// one is passed over) from left to right, so a later option replaces an earlier one of
+// its kind. Init_Tables must have run.
 //
 // Returns false when the reading ended through Main's guard: a counter width whose integer
 // part does not fit 32 bits, or an existence test that failed instead of answering. The

@@ -1,6 +1,7 @@
 #include "batch/batch_result.h"
 
 #include "state/mod_brimtag.h"
+#include "text/display_text.h"
 #include "text/str_helpers.h"
 
 #include <cstdio>
@@ -13,7 +14,7 @@ batch_result collect_batch_result() {
     if (va_var_ErrorList.exists()) {
         for (int i = va_var_ErrorList.lower(); i <= va_var_ErrorList.upper(); ++i) {
             if (!va_var_ErrorList[i].empty()) {
-                lines += va_var_ErrorList[i];
+                lines += escaped_for_display(va_var_ErrorList[i]);
                 lines += "\r\n";
             }
         }

@@ -8,7 +8,8 @@ namespace brimtag {
 struct batch_result {
     bool has_errors = false;
     // "Error", CR LF, then every non-empty line of the error list, each followed by CR LF;
-    // or "BrimTag done..." when there is none.
+    // or "BrimTag done..." when there is none. The lines are shown escaped
+    // (text/display_text.h): a name cannot add a line or drive the terminal.
     std::string text;
 };
 

@@ -5,12 +5,16 @@
 #include "settings/settings_file.h"
 #include "ui/close_on_signal.h"
 #include "ui/frm_main/frm_main.h"
+#include "ui/kit/window_system.h"
 #include "ui/pictures.h"
 #include "ui/version_record.h"
 
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
 
 namespace brimtag {
 namespace {
@@ -18,26 +22,28 @@ namespace {
 const char* const no_desktop_message =
     "brimtag: the window needs a desktop session (no DISPLAY or WAYLAND_DISPLAY is set); "
     "to copy without the window, name the files on the command line (see brimtag --help).";
+const char* const no_answer_message =
+    "brimtag: the window needs a desktop session (the display that DISPLAY or "
+    "WAYLAND_DISPLAY names cannot be opened); to copy without the window, name the files "
+    "on the command line (see brimtag --help).";
 
-// A desktop session, or a Qt platform of its own named in QT_QPA_PLATFORM (offscreen, for
-// one). An empty variable counts as unset.
-bool window_can_be_shown() {
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    return has_desktop_session() || (platform != nullptr && platform[0] != '\0');
+// The status-4 line, and the status.
+int no_desktop() {
+    std::fprintf(stderr, "%s\n", has_desktop_session() ? no_answer_message : no_desktop_message);
+    return exit_no_desktop;
 }
 
 } // namespace
 
 int run_window_mode() {
-    // Without a display Qt would abort; say what to do instead, before any Qt object.
-    if (!window_can_be_shown()) {
-        std::fprintf(stderr, "%s\n", no_desktop_message);
-        return exit_no_desktop;
+    // Without a display that answers Qt would abort; say what to do instead, before any
+    // Qt object. A platform of its own named in QT_QPA_PLATFORM (offscreen, for one)
+    // needs no display.
+    const std::optional<std::string> platform = qt_platform_to_open();
+    if (!platform) {
+        return no_desktop();
     }
-    static int argc = 1;
-    static char program_name[] = "brimtag";
-    static char* argv[] = {program_name, nullptr};
-    QApplication application(argc, argv);
+    const std::unique_ptr<QApplication> application = open_application(*platform, no_desktop);
     QApplication::setApplicationName(QString::fromStdString(program_version().ProductName));
     QApplication::setWindowIcon(window_icon());
     install_qt_yield_hook();

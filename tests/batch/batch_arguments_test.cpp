@@ -200,9 +200,11 @@ INSTANTIATE_TEST_SUITE_P(
                        {"{src}/missing.txt", "{dst}", "{src}/fifo", a},
                        {.files = {a}}},
         arguments_case{"symlink_to_a_file", {"{src}/link.txt"}, {.files = {"{src}/link.txt"}}},
-        arguments_case{"spaces_trimmed",
-                       {"  -f3  ", "  {src}/a.txt  ", "   ", ""},
-                       {.figure = 3, .files = {a}}},
+        // Nothing is trimmed: "  -f3" names a file (none is there), "a.txt " is not a.txt;
+        // empty and blank arguments are passed over.
+        arguments_case{"spaces_kept",
+                       {"  -f3", "{src}/a.txt ", " {src}/a.txt", "   ", "", "{src}/b.txt"},
+                       {.files = {"{src}/b.txt"}}},
         arguments_case{"spaces_and_letters_inside_names",
                        {"{src}/my file.txt", "{src}/ü日本.txt", "-af\"q\" x"},
                        {.use_front = true,

@@ -125,8 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         copy_case{"files_in_argument_order",
                   {"{src}/b.txt", "-p{dst}", "{src}/a.txt", "-f2"},
                   "a00.txt b00.txt"},
-        copy_case{
-            "blank_and_padded_arguments", {"   ", "", "  -p{dst}  ", "  {src}/a.txt "}, "a0.txt"},
+        copy_case{"blank_arguments", {"   ", "", "-p{dst}", "{src}/a.txt"}, "a0.txt"},
         // Quotes are the shell's business here: they reach us as part of the argument.
         copy_case{"quotes_are_characters",
                   {"\"{src}/a.txt\"", "-af\"q\"", "{src}/b.txt", "-p{dst}"},
@@ -260,7 +259,7 @@ TEST_F(Batch, SettingsAndCaptionFilesAreNeitherReadNorWritten) {
     EXPECT_EQ(folder_listing(portable), "brimtag brimtag.ini");
 }
 
-TEST_F(Batch, SecondInstanceEndsSilently) {
+TEST_F(Batch, SecondInstanceSaysWhyAndCopiesNothing) {
     const std::string lock_path = instance_lock_path("brimtag");
     ASSERT_FALSE(lock_path.empty());
     const int lock = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -269,6 +268,9 @@ TEST_F(Batch, SecondInstanceEndsSilently) {
     const process_result held = run({"{src}/a.txt", "-p{dst}"});
     EXPECT_EQ(held.exit_status, 3);
     EXPECT_EQ(held.standard_output, "");
+    EXPECT_EQ(held.standard_error,
+              "brimtag: another brimtag is running for this user; nothing was copied "
+              "(exit status 3)\n");
     EXPECT_EQ(folder_listing(dst()), "");
     ::close(lock);
     // Once the other instance is gone the same command runs.

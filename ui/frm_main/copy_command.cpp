@@ -11,6 +11,7 @@
 #include "platform/yield.h"
 #include "settings/settings_file.h"
 #include "state/mod_brimtag.h"
+#include "text/display_text.h"
 #include "text/file_helpers.h"
 #include "ui/copy_run_state.h"
 #include "ui/frm_main/copy_progress_line.h"
@@ -75,7 +76,9 @@ bool frm_Main::run_copy_steps() {
         if (!va_var_ErrorList.has(index) || va_var_ErrorList[index].empty()) {
             continue;
         }
-        lines += va_var_ErrorList[index] + "\r\n";
+        // The list keeps the path as it was given; the view shows it escaped, so a name
+        // cannot add a line of its own.
+        lines += escaped_for_display(va_var_ErrorList[index]) + "\r\n";
         if (!txt_ViewError->set_Text(lines) || !txt_ViewError->set_Visible(true)) {
             return false;
         }

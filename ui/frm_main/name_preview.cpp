@@ -10,6 +10,7 @@
 #include "engine/copy_engine.h"
 #include "platform/path_separator.h"
 #include "state/mod_brimtag.h"
+#include "text/display_text.h"
 #include "ui/handler_guard.h"
 
 #include <QAbstractItemModel>
@@ -89,7 +90,7 @@ void frm_Main::refresh_name_preview() {
             source += file_From->List(*row);
             const std::optional<std::string> name =
                 preview_with_texts(source, cmb_Front->Text(), cmb_Rear->Text());
-            shown = name ? *name : not_copied_text;
+            shown = name ? escaped_for_display(*name) : not_copied_text;
         }
         return txt_NamePreview->set_Text(shown);
     });
