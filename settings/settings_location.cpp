@@ -24,6 +24,17 @@ bool writable_folder(const std::string& folder) {
            ::access(folder.c_str(), W_OK) == 0;
 }
 
+// An installed program sits in <prefix>/bin with its help document in
+// <prefix>/share/doc/brimtag/. Its folder belongs to the package manager even where this
+// user may write into it (root), so it is never taken for a portable copy's.
+bool installed_program_folder(const std::string& folder) {
+    const std::size_t slash = folder.rfind('/');
+    if (slash == std::string::npos || folder.compare(slash, std::string::npos, "/bin") != 0) {
+        return false;
+    }
+    return exists(join_path(folder.substr(0, slash), "share/doc/brimtag/brimtag.html"));
+}
+
 } // namespace
 
 std::string user_config_folder() {
@@ -37,7 +48,8 @@ std::string user_config_folder() {
 std::string locate_program_file(const std::string& file_name) {
     const std::string folder = program_folder();
     const std::string beside = join_path(folder, file_name);
-    if (!folder.empty() && (exists(beside) || writable_folder(folder))) {
+    if (!folder.empty() &&
+        (exists(beside) || (writable_folder(folder) && !installed_program_folder(folder)))) {
         return beside;
     }
     const std::string config = user_config_folder();

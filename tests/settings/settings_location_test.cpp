@@ -51,6 +51,22 @@ TEST_F(SettingsLocation, ReadOnlyProgramFolderUsesTheConfigFolder) {
     EXPECT_EQ(caption_file_path(), program + "/Label.ini");
 }
 
+TEST_F(SettingsLocation, InstalledProgramUsesTheConfigFolderEvenWhereItsFolderIsWritable) {
+    // <prefix>/bin/brimtag beside <prefix>/share/doc/brimtag/: root may write into
+    // /usr/bin, but what it leaves there outlives the package.
+    const std::string prefix = home / "usr";
+    write_file(prefix + "/share/doc/brimtag/brimtag.html", "<html></html>");
+    write_file(prefix + "/bin/Label.ini", "[brimtag]\n");
+    override_program_location(prefix + "/bin", "brimtag");
+    EXPECT_EQ(settings_file_path(), config + "/brimtag.ini");
+    // A file already beside the program stays in use there.
+    EXPECT_EQ(caption_file_path(), prefix + "/bin/Label.ini");
+    // A portable copy in a folder named bin is no install.
+    override_program_location(home / "portable/bin", "brimtag");
+    write_file(home / "portable/bin/brimtag.html", "<html></html>");
+    EXPECT_EQ(settings_file_path(), home / "portable/bin/brimtag.ini");
+}
+
 TEST_F(SettingsLocation, ConfigFolderFallsBackToTheHomeFolder) {
     override_program_location(home / "no-such-folder", "brimtag");
     ::unsetenv("XDG_CONFIG_HOME");
