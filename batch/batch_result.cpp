@@ -24,6 +24,13 @@ batch_result collect_batch_result() {
     return result;
 }
 
+void add_note(batch_result& result, const std::string& line) {
+    if (!result.text.empty() && !result.text.ends_with("\r\n")) {
+        result.text += "\r\n";
+    }
+    result.text += escaped_for_display(line) + "\r\n";
+}
+
 std::string terminal_text(const std::string& text) {
     std::string out = Str_Replace(text, "\r\n", "\n");
     if (out.empty() || out.back() != '\n') {

@@ -15,6 +15,10 @@ struct batch_result {
 
 batch_result collect_batch_result();
 
+// A line after the result, shown escaped, that does not change whether the run had errors
+// (the journal could not be written, say).
+void add_note(batch_result& result, const std::string& line);
+
 // The same text for standard output: every CR LF becomes a newline, and the text ends with
 // one.
 std::string terminal_text(const std::string& text);

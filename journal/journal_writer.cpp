@@ -37,6 +37,19 @@ std::string own_path(const std::string& folder_path, int folder_fd) {
 
 journal_writer::journal_writer(std::string journal_folder) : folder_(std::move(journal_folder)) {}
 
+void journal_writer::record(const std::string& folder_path, const std::string& name) {
+    if (failed_ || finished_) {
+        return;
+    }
+    const unique_fd folder(::open(folder_path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.is_open()) {
+        fail("the target folder cannot be opened to note a copy (" +
+             std::string(std::strerror(errno)) + ")");
+        return;
+    }
+    record(folder_path, folder.get(), name);
+}
+
 void journal_writer::record(const std::string& folder_path, int folder_fd,
                             const std::string& name) {
     struct stat info {};

@@ -30,6 +30,8 @@ public:
     void record(const std::string& folder_path, int folder_fd, const std::string& name,
                 const file_identity& identity);
     void record(const std::string& folder_path, int folder_fd, const std::string& name);
+    // The same for a folder known by its path alone, which is opened to look at the name.
+    void record(const std::string& folder_path, const std::string& name);
 
     // "end", then the journal and its folder synced; later records are left out.
     void finish();

@@ -157,6 +157,15 @@ std::string kept_reason_text(const kept_file& file) {
     return "could not be removed (" + file.detail + ")";
 }
 
+std::string kept_line(const kept_file& file) {
+    return "kept [" + file.path + "]: " + kept_reason_text(file);
+}
+
+std::string undo_counts_text(const undo_report& report) {
+    return std::to_string(report.removed) + " removed, " + std::to_string(report.kept.size()) +
+           " kept";
+}
+
 undo_report undo_run(undo_candidate& candidate) {
     undo_report report;
     if (candidate.state != undo_candidate::status::ready) {

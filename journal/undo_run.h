@@ -49,12 +49,17 @@ struct kept_file {
 
 // "changed since the copy", "no longer there", "could not be removed (Permission denied)".
 std::string kept_reason_text(const kept_file& file);
+// "kept [/home/me/out/a_001.txt]: changed since the copy"
+std::string kept_line(const kept_file& file);
 
 struct undo_report {
     std::size_t removed = 0;
     std::vector<kept_file> kept;
     std::string problem; // the run could not be marked undone: see why
 };
+
+// "3 removed, 1 kept"
+std::string undo_counts_text(const undo_report& report);
 
 // Removes what is still the same of a ready candidate's files and marks its run undone.
 undo_report undo_run(undo_candidate& candidate);

@@ -53,7 +53,7 @@ undo_report JournalTest::undo() {
 std::vector<std::string> kept_lines(const undo_report& report) {
     std::vector<std::string> lines;
     for (const kept_file& file : report.kept) {
-        lines.push_back("kept [" + file.path + "]: " + kept_reason_text(file));
+        lines.push_back(kept_line(file));
     }
     return lines;
 }

@@ -1,0 +1,35 @@
+#include "journal/journaled_run.h"
+
+namespace brimtag {
+namespace {
+
+thread_local const journaled_run* innermost_run = nullptr;
+
+} // namespace
+
+journaled_run::journaled_run(std::string journal_folder)
+    : writer_(std::move(journal_folder)), outer_(innermost_run) {
+    innermost_run = this;
+}
+
+journaled_run::~journaled_run() {
+    innermost_run = outer_;
+}
+
+void journaled_run::recorder::name_taken(std::string_view /*source*/, const std::string& folder,
+                                         const std::string& name) {
+    if (innermost_run != &run_) {
+        return; // a run nested in this one: its own journal records it
+    }
+    run_.writer_.record(folder, name);
+}
+
+std::optional<std::string> journaled_run::finish() {
+    writer_.finish();
+    if (std::optional<std::string> failure = writer_.take_failure()) {
+        return "This run can't be undone: " + *failure + ".";
+    }
+    return std::nullopt;
+}
+
+} // namespace brimtag

@@ -1,0 +1,45 @@
+#pragma once
+
+// The journal of one copy run, kept while the object lives: a copy scope whose observer
+// appends every file that takes its name to the run's journal (journal_writer.h). A run
+// started while another one runs (a copy command run by a yield) keeps a journal of its
+// own: only the innermost journaled run records, so each journal names its own run's
+// files.
+
+#include "engine/copy_scope.h"
+#include "journal/journal_writer.h"
+
+#include <optional>
+#include <string>
+
+namespace brimtag {
+
+class journaled_run {
+public:
+    explicit journaled_run(std::string journal_folder);
+    ~journaled_run();
+    journaled_run(const journaled_run&) = delete;
+    journaled_run& operator=(const journaled_run&) = delete;
+
+    // Ends the journal. The line the run shows once when its journal could not be written
+    // ("This run can't be undone: ..."); nothing when it was.
+    std::optional<std::string> finish();
+
+private:
+    class recorder : public copy_observer {
+    public:
+        explicit recorder(journaled_run& run) : run_(run) {}
+        void name_taken(std::string_view source, const std::string& folder,
+                        const std::string& name) override;
+
+    private:
+        journaled_run& run_;
+    };
+
+    journal_writer writer_;
+    recorder recorder_{*this};
+    const journaled_run* outer_;
+    copy_scope scope_{&recorder_};
+};
+
+} // namespace brimtag

@@ -1,0 +1,118 @@
+// brimtag --undo through the real program: each run is journaled, an undo takes back the
+// last run not undone yet (only the copies still as the run left them), a second undo the
+// run before it; a journal that cannot be written or is hostile is said so.
+
+#include "journal/journal_format.h"
+#include "tests/e2e/run_process.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace brimtag {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::folder_listing;
+using testing::read_file;
+using testing::write_file;
+
+class Undo : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::isolate_environment(home_);
+        write_file(src("a.txt"), "alpha");
+        write_file(src("b.txt"), "beta");
+        fs::create_directories(dst());
+    }
+
+    std::string src(const std::string& name) const { return work_ / ("src/" + name); }
+    std::string dst(const std::string& name = {}) const {
+        return work_ / ("dst" + (name.empty() ? "" : "/" + name));
+    }
+    std::string journals() const { return std::string(std::getenv("XDG_STATE_HOME")) + "/BrimTag"; }
+
+    testing::process_result run(const std::vector<std::string>& arguments) const {
+        return testing::run_process(testing::brimtag_executable(), arguments);
+    }
+    testing::process_result copy(const std::vector<std::string>& files) const {
+        std::vector<std::string> arguments{"-p" + dst()};
+        for (const std::string& file : files) {
+            arguments.push_back(src(file));
+        }
+        return run(arguments);
+    }
+
+    testing::temp_folder home_;
+    testing::temp_folder work_;
+};
+
+TEST_F(Undo, TakesBackTheLastRunThenTheRunBeforeIt) {
+    ASSERT_EQ(copy({"a.txt"}).exit_status, 0);
+    ASSERT_EQ(copy({"a.txt", "b.txt"}).exit_status, 0);
+    EXPECT_EQ(folder_listing(dst()), "a0.txt a1.txt b0.txt");
+    write_file(dst("b0.txt"), "edited after the copy");
+
+    testing::process_result undo = run({"--undo"});
+    EXPECT_EQ(undo.exit_status, 1);
+    EXPECT_EQ(undo.standard_output, "Error\nBrimTag undo: 1 removed, 1 kept\nkept [" +
+                                        dst("b0.txt") + "]: changed since the copy\n");
+    EXPECT_EQ(folder_listing(dst()), "a0.txt b0.txt");
+
+    undo = run({"--undo"});
+    EXPECT_EQ(undo.exit_status, 0);
+    EXPECT_EQ(undo.standard_output, "BrimTag undo done: 1 removed, 0 kept\n");
+    EXPECT_EQ(folder_listing(dst()), "b0.txt");
+    EXPECT_EQ(read_file(dst("b0.txt")), "edited after the copy");
+
+    undo = run({"--undo"});
+    EXPECT_EQ(undo.exit_status, 0);
+    EXPECT_EQ(undo.standard_output, "Nothing to undo: no copy is recorded that was not undone.\n");
+    EXPECT_EQ(folder_listing(journals()), "run-000001.undone run-000002.undone");
+}
+
+TEST_F(Undo, IsTheUndoOnlyWhenItStandsAlone) {
+    const testing::process_result result = run({"--undo", "-p" + dst(), src("a.txt")});
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.standard_output, "BrimTag done...\n");
+    EXPECT_EQ(folder_listing(dst()), "a0.txt");
+}
+
+TEST_F(Undo, AJournalThatCannotBeWrittenStopsNoCopyAndIsSaidOnce) {
+    fs::create_directories(work_ / "elsewhere");
+    fs::create_directory_symlink(work_ / "elsewhere", journals());
+    const testing::process_result result = copy({"a.txt", "b.txt"});
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.standard_output, "BrimTag done...\nThis run can't be undone: the journal "
+                                      "folder " +
+                                          journals() + " is a symlink or no folder.\n");
+    EXPECT_EQ(folder_listing(dst()), "a0.txt b0.txt");
+    EXPECT_EQ(folder_listing(work_ / "elsewhere"), "");
+}
+
+TEST_F(Undo, AHostileJournalIsRefusedAndRemovesNothing) {
+    write_file(dst("victim"), "keep me");
+    struct stat info {};
+    ASSERT_EQ(::lstat(dst("victim").c_str(), &info), 0);
+    fs::create_directories(dst("sub"));
+    fs::create_directories(journals());
+    ::chmod(journals().c_str(), 0700);
+    write_file(journals() + "/run-000001.journal",
+               journal_header_line(dst("sub") + "/..") +
+                   journal_file_line({"victim", identity_of(info)}));
+    ::chmod((journals() + "/run-000001.journal").c_str(), 0600);
+
+    const testing::process_result undo = run({"--undo"});
+    EXPECT_EQ(undo.exit_status, 1);
+    EXPECT_EQ(undo.standard_output,
+              "Error\nThe run journal " + journals() +
+                  "/run-000001.journal is refused (line 1: a folder that is not an absolute path "
+                  "without \".\" or \"..\"); nothing was removed.\n");
+    EXPECT_EQ(read_file(dst("victim")), "keep me");
+}
+
+} // namespace
+} // namespace brimtag
