@@ -38,9 +38,12 @@ TEST_F(combo_history_test, combo_is_the_box_a_history_refills) {
     ASSERT_TRUE(history.show());
     EXPECT_TRUE(box.Visible());
     ASSERT_TRUE(history.set_text("*.*"));
-    // The cleared text makes the same text a change again: the handler sees the final text.
-    EXPECT_EQ(seen, std::vector<std::string>{"*.*"});
+    // The text the box showed before the refill is no change.
+    EXPECT_TRUE(seen.empty());
     EXPECT_EQ(box.ListCount(), 2);
+    ASSERT_TRUE(history.clear_items());
+    ASSERT_TRUE(history.set_text("*.txt"));
+    EXPECT_EQ(seen, std::vector<std::string>{"*.txt"});
 }
 
 } // namespace

@@ -108,6 +108,16 @@ TEST_F(folder_drag_drop_test, drops_that_name_nothing_it_can_open_change_nothing
     }
 }
 
+TEST_F(folder_drag_drop_test, a_dropped_folder_that_cannot_be_opened_is_named_once) {
+    const std::string gone = source_ / "gone";
+    const std::unique_ptr<QMimeData> mime(files_mime({gone}));
+    drop_on(*form().dir_To, mime.get());
+    expect_target_side_at(target_.str());
+    EXPECT_EQ(va_str_Path_To, target_.str());
+    EXPECT_EQ(form().lbl_Status->Text(),
+              "Could not open " + gone + "; the side still shows " + target_.str() + ".");
+}
+
 TEST_F(folder_drag_drop_test, a_press_starts_a_drag_of_the_highlighted_folder) {
     folder_list& from = *form().dir_From;
     int photos = -1;

@@ -35,12 +35,12 @@ TEST_F(menus_test, the_menu_bar_holds_file_and_help_in_order) {
     for (QAction* action : form().mnu_File->menu()->actions()) {
         file_items.push_back(action->isSeparator() ? "-" : action->text().toStdString());
     }
-    EXPECT_EQ(file_items, (std::vector<std::string>{"Copy", "-", "Exit"}));
+    EXPECT_EQ(file_items, (std::vector<std::string>{"&Copy", "-", "E&xit"}));
     std::vector<std::string> help_items;
     for (QAction* action : form().mnu_Help->menu()->actions()) {
         help_items.push_back(action->text().toStdString());
     }
-    EXPECT_EQ(help_items, (std::vector<std::string>{"Help", "Version"}));
+    EXPECT_EQ(help_items, (std::vector<std::string>{"&Help", "&Version"}));
 }
 
 TEST_F(menus_test, help_without_a_help_file_says_so_in_the_window_s_name) {

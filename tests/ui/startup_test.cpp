@@ -135,19 +135,22 @@ TEST_F(startup_test, a_first_start_opens_the_home_folder_on_both_sides) {
     EXPECT_EQ(form().timer_DateTime_String->Interval(), 500);
 }
 
-TEST_F(startup_test, a_saved_folder_that_is_gone_ends_the_start_up_quietly) {
+TEST_F(startup_test, a_saved_folder_that_is_gone_ends_the_start_up_with_a_notice) {
     const std::string gone = source_ / "gone";
     write_file(target_ / "kept.txt", "x");
     write_settings("[BrimTag]\nPath_From=" + gone + "\nPath_To=" + target_.str() + "\n");
     start_window();
     frm_Main& w = form();
-    // The source side still shows where its lists started; the target side was never set
-    // and its path variable keeps the saved folder; the timer step did not run.
+    // The source side still shows where its lists started, and its path variable is that
+    // folder; the target side opened its own saved folder; the timer step did not run.
     EXPECT_EQ(w.dir_From->Path(), home_.str());
     EXPECT_EQ(w.file_From->Path(), home_.str());
-    EXPECT_EQ(va_str_Path_From, gone);
-    EXPECT_EQ(w.dir_To->Path(), home_.str());
+    EXPECT_EQ(va_str_Path_From, home_.str());
+    EXPECT_EQ(w.dir_To->Path(), target_.str());
     EXPECT_EQ(va_str_Path_To, target_.str());
+    EXPECT_EQ(w.lbl_Status->Text(),
+              "Could not open the source folder " + gone + "/; it shows " + home_.str() + ".");
+    EXPECT_EQ(w.lbl_Target->Text(), "Copies go to " + target_.str());
     EXPECT_EQ(w.timer_DateTime_String->Interval(), 0);
     // The steps before it stayed done.
     EXPECT_EQ(w.cmb_DateFormat->Text(), "_yymmdd_hhnnss_");
@@ -193,7 +196,7 @@ TEST_F(startup_test, every_control_of_the_tree_is_found_by_its_name_in_its_conta
               bars.indexOf(form().pic_Separater(0).widget()));
     EXPECT_TRUE(form().cmd_Copy->has_Picture());
     EXPECT_FALSE(frame->windowIcon().isNull());
-    EXPECT_EQ(form().mnu_File_Exit->Caption(), "Exit");
+    EXPECT_EQ(form().mnu_File_Exit->Caption(), "E&xit");
     EXPECT_TRUE(form().mnu_Space_00->is_separator());
 }
 

@@ -60,6 +60,7 @@ frm_Main::frm_Main() : form_(std::make_unique<form_window>("frm_Main")) {
     compose_controls();
     connect_events();
     Form_Load();
+    follow_shown_folders();
 }
 
 frm_Main::~frm_Main() {
@@ -98,12 +99,55 @@ void frm_Main::compose_controls() {
     // most of them the window's own colour.
     form_->widget()->setAutoFillBackground(true);
     compose_menus();
+    compose_status_line();
     pic_fra_Main = make_panel(form_->client(), "pic_fra_Main", 0, 0, 11880, 8310);
     compose_top_panel();
     compose_progress_and_preview();
     compose_source_column();
     compose_target_column();
+    set_tab_order();
     open_start_folders();
+}
+
+std::vector<control*> frm_Main::tab_order() {
+    return {&opt_CopyMove(0),
+            &opt_CopyMove(1),
+            cmb_Figure.get(),
+            &opt_AddStrings(0),
+            &opt_AddStrings(1),
+            &opt_AddStrings(2),
+            &opt_AddStrings(3),
+            cmb_DateFormat.get(),
+            txt_DateTimeStrings.get(),
+            chk_Use_Front.get(),
+            cmb_Front.get(),
+            chk_Use_Rear.get(),
+            cmb_Rear.get(),
+            txt_NamePreview.get(),
+            txt_ViewError.get(),
+            drv_From.get(),
+            dir_From.get(),
+            cmb_FilePattern_From.get(),
+            chk_From_Normal.get(),
+            chk_From_ReadOnly.get(),
+            chk_From_Archive.get(),
+            chk_From_System.get(),
+            chk_From_Hidden.get(),
+            file_From.get(),
+            cmd_Copy.get(),
+            drv_To.get(),
+            dir_To.get(),
+            cmb_FilePattern_To.get(),
+            file_To.get()};
+}
+
+// Tab goes through the window in reading order: the options band from left to right, then
+// the source column from top to bottom, the copy button, and the target column.
+void frm_Main::set_tab_order() {
+    const std::vector<control*> order = tab_order();
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        QWidget::setTabOrder(order[i - 1]->widget(), order[i]->widget());
+    }
 }
 
 // Like any browser, the lists start on a folder of their own before start-up opens the
@@ -227,6 +271,9 @@ void frm_Main::compose_source_column() {
     cmd_Copy = make_control<command_button>(pic_Separater_[1]->widget(), "cmd_Copy", 105, 2730, 645,
                                             645, std::string());
     cmd_Copy->set_Picture(copy_button_picture());
+    // The button shows only a picture: say in words what it does.
+    cmd_Copy->set_ToolTipText("Copy the selected files into the target folder (Ctrl+Enter)");
+    cmd_Copy->set_accessible_name("Copy");
 }
 
 void frm_Main::compose_target_column() {
@@ -249,13 +296,18 @@ void frm_Main::compose_target_column() {
 
 void frm_Main::compose_menus() {
     QMenuBar* bar = form_->menu_bar();
-    mnu_File = std::make_unique<menu_item>(bar, "mnu_File", "File");
-    mnu_File_Copy = std::make_unique<menu_item>(*mnu_File, "mnu_File_Copy", "Copy");
+    // The underlined letters open the menus with Alt and choose their items.
+    mnu_File = std::make_unique<menu_item>(bar, "mnu_File", "&File");
+    mnu_File_Copy = std::make_unique<menu_item>(*mnu_File, "mnu_File_Copy", "&Copy");
     mnu_Space_00 = std::make_unique<menu_item>(*mnu_File, "mnu_Space_00", "-");
-    mnu_File_Exit = std::make_unique<menu_item>(*mnu_File, "mnu_File_Exit", "Exit");
-    mnu_Help = std::make_unique<menu_item>(bar, "mnu_Help", "Help");
-    mnu_Help_Help = std::make_unique<menu_item>(*mnu_Help, "mnu_Help_Help", "Help");
-    mnu_Help_Version = std::make_unique<menu_item>(*mnu_Help, "mnu_Help_Version", "Version");
+    mnu_File_Exit = std::make_unique<menu_item>(*mnu_File, "mnu_File_Exit", "E&xit");
+    mnu_Help = std::make_unique<menu_item>(bar, "mnu_Help", "&Help");
+    mnu_Help_Help = std::make_unique<menu_item>(*mnu_Help, "mnu_Help_Help", "&Help");
+    mnu_Help_Version = std::make_unique<menu_item>(*mnu_Help, "mnu_Help_Version", "&Version");
+    // Ctrl+Enter copies from any control of the window, as the copy button does.
+    mnu_File_Copy->set_Shortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    form_->widget()->addAction(mnu_File_Copy->action());
 }
 
 } // namespace brimtag

@@ -128,10 +128,16 @@ void frm_Main::folder_drop(browsing_side side, const char* list_name, const drop
             folder = entry;
             break;
         case dropped_kind::neither:
+            show_notice("Could not open " + entry + "; the side still shows " + side.file.Path() +
+                        ".");
             return true;
         }
-        if (!side.dir.set_Path(folder) || !side.drv.set_Drive(folder) ||
-            !side.file.set_Path(folder)) {
+        if (!side.dir.set_Path(folder)) {
+            show_notice("Could not open the folder " + folder + "; the side still shows " +
+                        side.file.Path() + ".");
+            return false;
+        }
+        if (!side.drv.set_Drive(folder) || !side.file.set_Path(folder)) {
             return false;
         }
         side.path = folder;

@@ -17,6 +17,10 @@
 #include "ui/start_folder.h"
 #include "ui/version_record.h"
 
+#include "browse/folder_reading.h"
+
+#include <array>
+
 namespace brimtag {
 
 namespace {
@@ -165,14 +169,48 @@ bool frm_Main::form_load_steps() {
     const std::string folder_from = with_final_separator(va_str_Path_From);
     const std::string folder_to = with_final_separator(va_str_Path_To);
 
-    // 18: each side opens its saved folder.
-    if (!drv_From->set_Drive(va_str_Path_From) || !dir_From->set_Path(folder_from) ||
-        !drv_To->set_Drive(va_str_Path_To) || !dir_To->set_Path(folder_to)) {
+    saved_folders_ = {folder_from, folder_to};
+
+    // 18: each side opens its saved folder. A source folder that cannot be opened does
+    // not keep the target side from opening its own; start-up ends after both tries.
+    const bool from_opened =
+        drv_From->set_Drive(va_str_Path_From) && dir_From->set_Path(folder_from);
+    const bool to_opened = drv_To->set_Drive(va_str_Path_To) && dir_To->set_Path(folder_to);
+    if (!from_opened || !to_opened) {
         return false;
     }
 
     // 19: the preview timer, off until DateTime is chosen.
     return timer_DateTime_String->set_Interval(500) && timer_DateTime_String->set_Enabled(false);
+}
+
+// Wherever start-up ended, each side's path variable is the folder its lists show from
+// here on: a saved folder that could not be opened (removed, or on a stick that is not
+// plugged in) must not receive copies that the window shows going elsewhere. The status
+// line says once which folder it was and what the side shows instead.
+void frm_Main::follow_shown_folders() {
+    std::string notice;
+    const std::array<std::pair<browsing_side, const char*>, 2> sides{
+        {{side_From(), "source"}, {side_To(), "target"}}};
+    for (std::size_t i = 0; i < sides.size(); ++i) {
+        const browsing_side& side = sides[i].first;
+        const std::string shown = side.file.Path();
+        const std::string& saved = saved_folders_[i];
+        if (!saved.empty() && plain_folder(saved) != shown) {
+            if (!notice.empty()) {
+                notice += "  ";
+            }
+            notice += "Could not open the " + std::string(sides[i].second) + " folder " + saved +
+                      "; it shows " + shown + ".";
+        }
+        if (side.path != shown) {
+            side.path = shown;
+        }
+    }
+    if (!notice.empty()) {
+        show_notice(notice);
+    }
+    refresh_target_line();
 }
 
 } // namespace brimtag

@@ -26,12 +26,14 @@
 // still whole.
 
 #include "state/text_table.h"
+#include "ui/kit/elided_label.h"
 #include "ui/kit/kit.h"
 #include "ui/kit/progress_bar.h"
 
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace brimtag {
 
@@ -130,6 +132,15 @@ public:
     void mnu_Help_Help_Click();
     void mnu_Help_Version_Click();
 
+    // --- the status line ---
+    void show_notice(const std::string& text);
+    // Shows the folder copies go to now (va_str_Path_To).
+    void refresh_target_line();
+
+    // --- keyboard ---
+    // Every control that can take the focus, in the order Tab gives it to them.
+    std::vector<control*> tab_order();
+
     // --- the name preview ---
     // Shows the name a copy of the first selected source file would receive now.
     void refresh_name_preview();
@@ -158,6 +169,9 @@ private:
     void compose_source_column();
     void compose_target_column();
     void compose_menus();
+    void compose_status_line();
+    void follow_shown_folders();
+    void set_tab_order();
     void open_start_folders();
     void connect_events();
     bool arrange_steps();
@@ -229,10 +243,16 @@ public:
     std::unique_ptr<label> lbl_Progress;
     std::unique_ptr<progress_bar> prg_Progress;
     std::unique_ptr<label> lbl_NamePreview;
-    std::unique_ptr<text_box> txt_NamePreview;
+    std::unique_ptr<elided_label> txt_NamePreview;
+    // The status line at the window's foot: what the window has to say (a folder it could
+    // not open, how a run went), and the folder copies go to.
+    std::unique_ptr<elided_label> lbl_Status;
+    std::unique_ptr<elided_label> lbl_Target;
 
 private:
     bool name_preview_due_ = false;
+    // The folders start-up gave the two folder lists (with their final separator).
+    std::array<std::string, 2> saved_folders_;
 };
 
 } // namespace brimtag

@@ -104,6 +104,7 @@ void frm_Main::schedule_name_preview() {
     QTimer::singleShot(0, form_->widget(), [this] {
         name_preview_due_ = false;
         refresh_name_preview();
+        refresh_target_line();
     });
 }
 

@@ -1,8 +1,13 @@
 // The controls the window has beyond its designed tree, placed where they move nothing:
 // the progress line in the copy-mode frame, whose lower part is free (its second option
-// is hidden), and the name preview in the front and rear frame, below the rear box.
+// is hidden), the name preview in the front and rear frame, below the rear box, and the
+// status line below the client area.
 
 #include "ui/frm_main/frm_main.h"
+
+#include "state/mod_brimtag.h"
+
+#include <QStatusBar>
 
 namespace brimtag {
 
@@ -21,10 +26,30 @@ void frm_Main::compose_progress_and_preview() {
     lbl_NamePreview->set_place(105, 1470, 1590, 225);
     lbl_NamePreview->set_Transparent(true);
     lbl_NamePreview->widget()->setFont(japanese_gothic_font(9));
-    txt_NamePreview = std::make_unique<text_box>(texts, "txt_NamePreview", false);
+    txt_NamePreview = std::make_unique<elided_label>(texts, "txt_NamePreview", true);
     txt_NamePreview->set_place(105, 1785, 1590, 270);
-    txt_NamePreview->set_Locked(true);
     txt_NamePreview->widget()->setFont(japanese_gothic_font(9));
+}
+
+void frm_Main::compose_status_line() {
+    QStatusBar* bar = form_->status_bar();
+    lbl_Status = std::make_unique<elided_label>(bar, "lbl_Status", false);
+    lbl_Target = std::make_unique<elided_label>(bar, "lbl_Target", false);
+    bar->addWidget(lbl_Status->widget(), 1);
+    bar->addPermanentWidget(lbl_Target->widget(), 1);
+    for (elided_label* line : {lbl_Status.get(), lbl_Target.get()}) {
+        // Read by the keyboard through the tooltip and the accessible name only: Tab passes.
+        line->widget()->setFocusPolicy(Qt::NoFocus);
+    }
+}
+
+void frm_Main::show_notice(const std::string& text) {
+    lbl_Status->set_Text(text);
+}
+
+void frm_Main::refresh_target_line() {
+    lbl_Target->set_Text("Copies go to " + va_str_Path_To);
+    lbl_Target->widget()->setAccessibleName(QString::fromStdString(lbl_Target->Text()));
 }
 
 } // namespace brimtag

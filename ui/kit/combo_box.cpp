@@ -33,12 +33,15 @@ std::string combo_box::Text() const {
 
 bool combo_box::set_Text(const std::string& text) {
     const QString wanted = QString::fromStdString(text);
-    if (wanted == box_->currentText() && wanted == known_text_) {
+    const bool changed = wanted != known_text_;
+    if (wanted != box_->currentText()) {
+        setting_ = true;
+        box_->setEditText(wanted);
+        setting_ = false;
+    }
+    if (!changed) {
         return true;
     }
-    setting_ = true;
-    box_->setEditText(wanted);
-    setting_ = false;
     known_text_ = wanted;
     if (on_change) {
         on_change();
@@ -88,7 +91,7 @@ bool combo_box::Clear() {
     box_->clear();
     box_->clearEditText();
     setting_ = false;
-    known_text_.clear();
+    // known_text_ stays: a refill that puts the same text back is no change.
     new_index_ = -1;
     return true;
 }

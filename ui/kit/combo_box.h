@@ -24,7 +24,9 @@ public:
     // Appends (or inserts in order) an item; the text line keeps its text.
     bool AddItem(const std::string& item);
     // Removes every item and empties the text line, as the classic combo box does; no
-    // Change is raised for that (the next set_Text raises one).
+    // Change is raised for that. A set_Text that follows raises Change only when its text
+    // differs from the text before the Clear, so refilling a box with the text it showed
+    // raises nothing.
     bool Clear();
     int ListCount() const;
     std::string List(int index) const;

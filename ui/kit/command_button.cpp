@@ -6,6 +6,8 @@ command_button::command_button(QWidget* container, const std::string& name,
                                const std::string& caption)
     : button_(new QPushButton(QString::fromStdString(caption), container)) {
     attach(button_, name);
+    // Enter presses the focused button as Space does.
+    button_->setAutoDefault(true);
     QObject::connect(button_, &QPushButton::clicked, events(), [this] {
         if (on_click) {
             on_click();

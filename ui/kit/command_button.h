@@ -8,7 +8,8 @@
 
 namespace brimtag {
 
-// A push button with a caption or a picture.
+// A push button with a caption or a picture. Space and Enter press it when it has the
+// focus.
 class command_button : public control {
 public:
     command_button(QWidget* container, const std::string& name, const std::string& caption);

@@ -47,6 +47,16 @@ control::~control() {
     delete widget_;
 }
 
+bool control::set_ToolTipText(const std::string& text) {
+    widget_->setToolTip(QString::fromStdString(text));
+    return true;
+}
+
+bool control::set_accessible_name(const std::string& text) {
+    widget_->setAccessibleName(QString::fromStdString(text));
+    return true;
+}
+
 void control::attach(QWidget* widget, const std::string& name) {
     widget_ = widget;
     widget_->setObjectName(QString::fromStdString(name));

@@ -58,6 +58,11 @@ public:
     virtual std::string Caption() const { return {}; }
     virtual bool set_Caption(const std::string& caption);
 
+    // The text a pointer resting on the control shows, and the name a screen reader says
+    // (for a control that shows a picture instead of a caption).
+    bool set_ToolTipText(const std::string& text);
+    bool set_accessible_name(const std::string& text);
+
     // Places the widget again from the stored twips (after its container's client origin
     // moved, or the screen's DPI changed).
     void apply_geometry();

@@ -55,7 +55,11 @@ bool file_list::relist_open_folder() {
     return path_.empty() || relist(path_) != listing_result::refused;
 }
 
+// The same pattern again reads nothing, so the selection stays.
 bool file_list::set_Pattern(const std::string& pattern) {
+    if (pattern == pattern_) {
+        return true;
+    }
     pattern_ = pattern;
     return relist_open_folder();
 }

@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <algorithm>
 #include <cmath>
 
@@ -87,6 +88,17 @@ QMenuBar* form_window::menu_bar() {
         place_client();
     }
     return menu_bar_;
+}
+
+QStatusBar* form_window::status_bar() {
+    if (status_bar_ == nullptr) {
+        status_bar_ = new QStatusBar(frame_);
+        status_bar_->setObjectName(QStringLiteral("status_bar"));
+        status_bar_->setSizeGripEnabled(false);
+        status_bar_->show();
+        place_client();
+    }
+    return status_bar_;
 }
 
 std::string form_window::Caption() const {
@@ -179,7 +191,13 @@ void form_window::place_client() {
         top = menu_bar_->sizeHint().height();
         menu_bar_->setGeometry(0, 0, frame_->width(), top);
     }
-    client_->setGeometry(0, top, frame_->width(), std::max(0, frame_->height() - top));
+    int bottom = frame_->height();
+    if (status_bar_ != nullptr && !status_bar_->isHidden()) {
+        const int height = status_bar_->sizeHint().height();
+        bottom = std::max(top, bottom - height);
+        status_bar_->setGeometry(0, bottom, frame_->width(), height);
+    }
+    client_->setGeometry(0, top, frame_->width(), bottom - top);
 }
 
 // Resize is raised once for each new size, whether the size came from code (inside the

@@ -5,6 +5,7 @@
 #include <string>
 
 class QMenuBar;
+class QStatusBar;
 
 namespace brimtag {
 
@@ -21,6 +22,8 @@ public:
     QWidget* widget() const;
     QWidget* client() const;
     QMenuBar* menu_bar();
+    // The status line at the window's foot, below the client area (created on first use).
+    QStatusBar* status_bar();
 
     std::string Caption() const;
     bool set_Caption(const std::string& caption);
@@ -66,6 +69,7 @@ private:
     frame* frame_;
     QWidget* client_;
     QMenuBar* menu_bar_ = nullptr;
+    QStatusBar* status_bar_ = nullptr;
     bool auto_redraw_ = false;
     QSize last_reported_;
 };

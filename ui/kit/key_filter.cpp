@@ -7,6 +7,11 @@
 namespace brimtag {
 
 int key_code_of(const QKeyEvent& event) {
+    // Shortcuts and the keys that move the focus or the caret, or delete, keep their usual
+    // meaning: a handler never sees them, so no handler can refuse them.
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        return 0;
+    }
     switch (event.key()) {
     case Qt::Key_Backspace:
         return 8;
@@ -23,7 +28,15 @@ int key_code_of(const QKeyEvent& event) {
         return 0;
     }
     const QList<uint> points = text.toUcs4();
-    return points.isEmpty() ? 0 : static_cast<int>(points.front());
+    if (points.isEmpty()) {
+        return 0;
+    }
+    // Tab (9), Delete (127) and the other control characters are not typed characters.
+    const uint point = points.front();
+    if (point < 0x20 || point == 0x7f) {
+        return 0;
+    }
+    return static_cast<int>(point);
 }
 
 key_filter::key_filter(QObject* watched, std::function<void(int&)>* on_key_press,

@@ -8,8 +8,9 @@ class QKeyEvent;
 namespace brimtag {
 
 // The code a key press gives a KeyPress handler: 8 backspace, 13 Enter, 27 Escape, else
-// the Unicode code point of the typed character (control characters included); 0 when the
-// key types no character (arrows, function keys, Delete).
+// the Unicode code point of the typed character; 0 when the key types no character (Tab,
+// Shift+Tab, Delete, arrows, Home, End, function keys, other control characters) or comes
+// with Ctrl, Alt or Meta (a shortcut). A key of code 0 never reaches the handler.
 int key_code_of(const QKeyEvent& event);
 
 // Watches a widget's key presses and focus for a control: hands each typed character to

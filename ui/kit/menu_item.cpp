@@ -70,6 +70,12 @@ bool menu_item::set_Visible(bool visible) {
     return true;
 }
 
+bool menu_item::set_Shortcuts(const QList<QKeySequence>& keys) {
+    action_->setShortcuts(keys);
+    action_->setShortcutContext(Qt::WindowShortcut);
+    return true;
+}
+
 bool menu_item::is_separator() const {
     return action_->isSeparator();
 }

@@ -30,6 +30,10 @@ public:
     bool set_Visible(bool visible);
     bool is_separator() const;
 
+    // Key combinations that choose the item from anywhere in its window; the menu shows
+    // the first beside the caption.
+    bool set_Shortcuts(const QList<QKeySequence>& keys);
+
     std::function<void()> on_click;
 
 private:

@@ -9,7 +9,10 @@ option_button::option_button(QWidget* container, const std::string& name,
     // containing box.
     button_->setAutoExclusive(true);
     attach(button_, name);
+    // Tab stops at the chosen option of a box only; the arrow keys choose among them.
+    button_->setFocusPolicy(Qt::ClickFocus);
     QObject::connect(button_, &QRadioButton::toggled, events(), [this](bool on) {
+        button_->setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus);
         if (on && !setting_ && on_click) {
             on_click();
         }

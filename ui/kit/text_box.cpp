@@ -13,6 +13,8 @@ text_box::text_box(QWidget* container, const std::string& name, bool multi_line,
     QWidget* widget = nullptr;
     if (multi_line) {
         lines_ = new QPlainTextEdit(container);
+        // Tab and Shift+Tab leave the box, as in every other box of a window.
+        lines_->setTabChangesFocus(true);
         const bool horizontal = bars == scroll_bars::horizontal || bars == scroll_bars::both;
         const bool vertical = bars == scroll_bars::vertical || bars == scroll_bars::both;
         lines_->setLineWrapMode(horizontal ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
