@@ -67,19 +67,29 @@ bool write_all(int fd, const std::string& content) {
     return true;
 }
 
-// The path of the file to replace: a symbolic link is followed to the file it names.
+// The path of the file to replace: a symbolic link is followed to the file it names, also
+// when that file does not exist yet (the save then creates it, as for a missing file).
 bool resolve_target(const std::string& path, std::string& target) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-        target = path;
-        return true;
+    target = path;
+    // The kernel gives up on a chain of more than 40 links; so do we.
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            return true;
+        }
+        std::string link(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(target.c_str(), link.data(), link.size());
+        if (length <= 0 || static_cast<std::size_t>(length) >= link.size()) {
+            return false;
+        }
+        link.resize(static_cast<std::size_t>(length));
+        const std::size_t slash = target.rfind('/');
+        if (link.front() != '/' && slash != std::string::npos) {
+            link = target.substr(0, slash + 1) + link;
+        }
+        target = link;
     }
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved) == nullptr) {
-        return false;
-    }
-    target = resolved;
-    return true;
+    return false;
 }
 
 bool write_temporary(int fd, const std::string& content, const struct stat* previous) {
@@ -100,6 +110,14 @@ bool write_temporary(int fd, const std::string& content, const struct stat* prev
 }
 
 } // namespace
+
+bool profile_is_read_only(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return false;
+    }
+    return (info.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
 
 loaded_profile load_profile(const std::string& path) {
     loaded_profile result;
@@ -128,7 +146,7 @@ bool store_profile(const std::string& path, const profile_document& document) {
     }
     struct stat previous {};
     const bool had_file = ::stat(target.c_str(), &previous) == 0;
-    if (had_file && !S_ISREG(previous.st_mode)) {
+    if (had_file && (!S_ISREG(previous.st_mode) || profile_is_read_only(target))) {
         return false;
     }
 

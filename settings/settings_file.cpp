@@ -1,12 +1,16 @@
 #include "settings/settings_file.h"
 
+#include "platform/program_location.h"
 #include "platform/yield.h"
 #include "settings/profile_file.h"
+#include "settings/profile_store.h"
 #include "settings/settings_location.h"
 #include "state/mod_brimtag.h"
+#include "text/display_text.h"
 #include "text/integer_part.h"
 
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 
@@ -60,10 +64,10 @@ bool load_history(const profile_reader& file, const history_section& history) {
 void load_all(const profile_reader& file) {
     const std::string figure = read_value(file, main_section, "AddText_Figure");
     if (!figure.empty()) {
+        // A width that does not fit 32 bits is passed over like one that is no number: the
+        // width stays, and the folders and histories still load (were the load to stop
+        // here, the next save would write empty histories over the user's lists).
         const integer_part width = read_integer_part(figure);
-        if (width.status == integer_part_status::does_not_fit) {
-            return; // a failure: nothing after the width is read
-        }
         if (width.status == integer_part_status::fits) {
             va_num_AddText_Figure = width.value;
         }
@@ -114,6 +118,17 @@ void Load_Settings() {
 void Save_Settings() {
     try {
         const std::string path = settings_file_path();
+        // A settings file the user made read-only stays as it is: the save is lost, and
+        // the user is told once.
+        if (profile_is_read_only(path)) {
+            static bool told = false;
+            if (!told) {
+                told = true;
+                std::fprintf(stderr, "%s: settings not saved: '%s' is read-only\n",
+                             executable_base_name().c_str(), escaped_for_display(path).c_str());
+            }
+            return;
+        }
         make_parent_folders(path);
         // The writes go to the file's content in memory and the file is replaced once at
         // the end: the same file as 184 separate writes, at the cost of one.

@@ -35,6 +35,23 @@ bool installed_program_folder(const std::string& folder) {
     return exists(join_path(folder.substr(0, slash), "share/doc/brimtag/brimtag.html"));
 }
 
+// A file beside the program that this user can use: one to read only must be readable;
+// one that is also saved must be readable and replaceable (its folder writable), unless
+// it is the user's own (a file the user made read-only is loaded and left as it is). A
+// file of root's left by one run as root is none of these, and counts as absent.
+bool usable_beside(const std::string& path, const std::string& folder, file_use use) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        return false;
+    }
+    if (::access(path.c_str(), R_OK) != 0) {
+        // A dangling link: the save creates the file it names.
+        return S_ISLNK(info.st_mode) && errno == ENOENT && use == file_use::read_and_saved;
+    }
+    return use == file_use::read_only || writable_folder(folder) ||
+           (::stat(path.c_str(), &info) == 0 && info.st_uid == ::geteuid());
+}
+
 } // namespace
 
 std::string user_config_folder() {
@@ -45,11 +62,12 @@ std::string user_config_folder() {
     return join_path(config, "BrimTag");
 }
 
-std::string locate_program_file(const std::string& file_name) {
+std::string locate_program_file(const std::string& file_name, file_use use) {
     const std::string folder = program_folder();
     const std::string beside = join_path(folder, file_name);
     if (!folder.empty() &&
-        (exists(beside) || (writable_folder(folder) && !installed_program_folder(folder)))) {
+        (usable_beside(beside, folder, use) ||
+         (!exists(beside) && writable_folder(folder) && !installed_program_folder(folder)))) {
         return beside;
     }
     const std::string config = user_config_folder();
@@ -68,11 +86,11 @@ bool make_parent_folders(const std::string& path) {
 }
 
 std::string settings_file_path() {
-    return locate_program_file(executable_base_name() + ".ini");
+    return locate_program_file(executable_base_name() + ".ini", file_use::read_and_saved);
 }
 
 std::string caption_file_path() {
-    return locate_program_file("Label.ini");
+    return locate_program_file("Label.ini", file_use::read_only);
 }
 
 } // namespace brimtag

@@ -4,11 +4,18 @@
 
 namespace brimtag {
 
-// Where a file of the program's own lives: beside the executable when the file is already
-// there or the program's folder is writable (a portable copy keeps its files with it);
-// otherwise in the user's configuration folder, ${XDG_CONFIG_HOME:-~/.config}/BrimTag/,
-// so a system-wide install never loses its settings silently.
-std::string locate_program_file(const std::string& file_name);
+enum class file_use {
+    read_only,      // the caption file
+    read_and_saved, // the settings file
+};
+
+// Where a file of the program's own lives: beside the executable when a file there is of
+// use to this user (readable, and for a saved file replaceable or the user's own), or when
+// none is there and the program's folder is writable (a portable copy keeps its files with
+// it); otherwise in the user's configuration folder, ${XDG_CONFIG_HOME:-~/.config}/BrimTag/,
+// so a system-wide install never loses its settings silently, and a file of another user
+// beside the program (root's, after one run as root) never hides this user's own.
+std::string locate_program_file(const std::string& file_name, file_use use);
 
 // The user's configuration folder of the program (it may not exist yet); empty when
 // neither XDG_CONFIG_HOME nor a home folder is known.

@@ -131,6 +131,31 @@ TEST_F(boxes, leaving_the_box_raises_lost_focus) {
     EXPECT_EQ(lost, 1);
 }
 
+// Switching to another application while typing: the window loses focus, the box does not.
+TEST_F(boxes, the_window_losing_focus_raises_no_lost_focus) {
+    combo_box box(&window_, "cmb_Front", true);
+    text_box other(&window_, "txt_Other", false);
+    QWidget elsewhere; // another application's window, as far as this one can tell
+    int lost = 0;
+    box.on_lost_focus = [&] { ++lost; };
+    window_.show();
+    elsewhere.show();
+    QApplication::setActiveWindow(&window_);
+    box.widget()->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(line_of(box), "half");
+    QApplication::setActiveWindow(&elsewhere);
+    QApplication::processEvents();
+    EXPECT_EQ(lost, 0);
+    QApplication::setActiveWindow(&window_);
+    QApplication::processEvents();
+    EXPECT_EQ(lost, 0);
+    // Moving on within the window is the box's lost focus.
+    other.widget()->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(lost, 1);
+}
+
 TEST_F(boxes, check_box_clicks_on_a_different_value_by_code_or_by_the_user) {
     check_box box(&window_, "chk_From_Hidden", "Hidden");
     std::vector<int> clicks;

@@ -109,17 +109,23 @@ INSTANTIATE_TEST_SUITE_P(SettingsStored, FigureValues,
                                            figure_case{"2147483647", INT32_MAX},
                                            figure_case{"-2147483648", INT32_MIN}));
 
-TEST_F(SettingsFile, FigureOutside32BitsStopsTheLoadingBeforeThePaths) {
+// A width that does not fit 32 bits is passed over; the rest still loads, so the next
+// save keeps the user's lists instead of writing empty ones over them.
+TEST_F(SettingsFile, FigureOutside32BitsKeepsTheWidthAndTheRestLoads) {
     for (const char* figure : {"2147483648", "-2147483649", "1e10"}) {
         write_file(settings_path, std::string("[BrimTag]\nAddText_Figure=") + figure +
                                       "\nPath_From=/from\nPath_To=/to\n[AddText_Rear]\n0=r\n");
         va_num_AddText_Figure = 5;
         va_str_Path_From = "/before";
+        va_var_AddText_Rear[0] = "";
         Load_Settings();
         EXPECT_EQ(va_num_AddText_Figure, 5) << figure;
-        EXPECT_EQ(va_str_Path_From, "/before") << figure;
-        EXPECT_EQ(va_str_Path_To, "") << figure;
-        EXPECT_EQ(va_var_AddText_Rear[0], "") << figure;
+        EXPECT_EQ(va_str_Path_From, "/from") << figure;
+        EXPECT_EQ(va_str_Path_To, "/to") << figure;
+        EXPECT_EQ(va_var_AddText_Rear[0], "r") << figure;
+        Save_Settings();
+        EXPECT_EQ(stored(settings_path, "AddText_Rear", "0"), "r") << figure;
+        EXPECT_EQ(stored(settings_path, "BrimTag", "AddText_Figure"), "5") << figure;
     }
 }
 

@@ -47,8 +47,12 @@ key_filter::key_filter(QObject* watched, std::function<void(int&)>* on_key_press
 
 bool key_filter::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut && on_lost_focus_ != nullptr && *on_lost_focus_) {
-        // Focus that moves into the box's own drop-down list has not left the box.
-        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        // Only focus that moves to another control of the window has left the box: not
+        // focus that moves into the box's own drop-down list, nor the whole window losing
+        // focus when the user switches to another application or window (the box keeps
+        // its focus for the window's return, and a half-typed text is not done).
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
             (*on_lost_focus_)();
         }
         return false;

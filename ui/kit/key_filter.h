@@ -15,8 +15,9 @@ int key_code_of(const QKeyEvent& event);
 
 // Watches a widget's key presses and focus for a control: hands each typed character to
 // on_key_press, swallows it when the handler set the code to 0 and types the handler's
-// character instead when it set another code; reports focus leaving the widget (not to its
-// own pop-up list) to on_lost_focus.
+// character instead when it set another code; reports focus leaving the widget for another
+// control of the window (not for its own pop-up list, nor the window's losing focus to
+// another application) to on_lost_focus.
 class key_filter : public QObject {
 public:
     key_filter(QObject* watched, std::function<void(int&)>* on_key_press,
