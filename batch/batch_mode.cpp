@@ -5,6 +5,7 @@
 #include "batch/batch_signals.h"
 #include "batch/batch_undo.h"
 #include "batch/batch_usage.h"
+#include "batch/weakest_way_notice.h"
 #include "engine/copy_engine.h"
 #include "journal/journal_store.h"
 #include "journal/journaled_run.h"
@@ -58,7 +59,8 @@ int run_batch_mode(const std::string& /*command_line*/, const batch_result_showe
     }
     bool dry_run = false;
     const std::vector<std::string> run_arguments = without_dry_run(arguments, dry_run);
-    const copy_scope cleanup(nullptr, &remove_temporary_copy_on_signals());
+    weakest_way_notice notice;
+    const copy_scope cleanup(&notice, &remove_temporary_copy_on_signals());
     // Every argument is read before the first file is copied, so each option applies to
     // every file of the run wherever it stands.
     if (!read_batch_arguments(run_arguments)) {

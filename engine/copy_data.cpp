@@ -1,5 +1,7 @@
 #include "engine/copy_data.h"
 
+#include "engine/copy_holes.h"
+
 #include "platform/yield.h"
 
 #include <cerrno>
@@ -55,6 +57,13 @@ ssize_t read_write_step(int from, int to, std::unique_ptr<char[]>& buffer) {
 
 std::error_code copy_file_data(int from, int to, std::uint64_t size_hint,
                                const copy_events& events) {
+    if (size_hint > 0 && source_has_holes(from, size_hint)) {
+        return copy_with_holes(from, to, size_hint, events);
+    }
+    return copy_stream(from, to, size_hint, events);
+}
+
+std::error_code copy_stream(int from, int to, std::uint64_t size_hint, const copy_events& events) {
     // A file that says it is empty is read plainly: one read finds the end, and files of
     // special file systems that show no size but have content are copied whole.
     method how = size_hint == 0 ? method::read_write : method::kernel_copy;

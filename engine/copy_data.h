@@ -2,6 +2,7 @@
 
 // The data path of a copy: the kernel copies in place where it can (copy_file_range may
 // share blocks or copy inside the file system), else sendfile, else plain read and write.
+// A source with holes is copied range by range with its holes kept (engine/copy_holes.h).
 // Nothing here syncs: a copy is as durable as any other file the user writes.
 
 #include "engine/copy_events.h"
@@ -23,5 +24,8 @@ inline constexpr std::size_t copy_chunk_size = std::size_t{2} << 20;
 // source's size when the copy began, used for progress reports only.
 std::error_code copy_file_data(int from, int to, std::uint64_t size_hint,
                                const copy_events& events);
+
+// The same for a source read as one stream from its read position, holes read as zeros.
+std::error_code copy_stream(int from, int to, std::uint64_t size_hint, const copy_events& events);
 
 } // namespace brimtag

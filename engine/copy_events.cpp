@@ -40,4 +40,8 @@ void copy_events::file_not_copied(const copy_failure& why) const {
     to_every_observer([&](copy_observer& observer) { observer.file_not_copied(source_, why); });
 }
 
+void copy_events::way_chosen(const std::string& folder, copy_way way) const {
+    to_every_observer([&](copy_observer& observer) { observer.way_chosen(folder, way); });
+}
+
 } // namespace brimtag

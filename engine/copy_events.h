@@ -23,6 +23,7 @@ public:
     void taking_name(const std::string& folder, const std::string& name) const;
     void name_taken(const std::string& folder, const std::string& name) const;
     void file_not_copied(const copy_failure& why) const;
+    void way_chosen(const std::string& folder, copy_way way) const;
 
 private:
     template <typename Call> void to_every_observer(const Call& call) const;

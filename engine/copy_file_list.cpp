@@ -17,6 +17,7 @@ bool copy_every_listed_file() {
     // what the remaining indices hold, not which indices are visited.
     const int lower = va_var_FileList.lower();
     const int upper = va_var_FileList.upper();
+    copy_way_choice ways; // each target folder's way, found once in the run
     for (int index = lower; index <= upper; ++index) {
         if (!va_var_FileList.has(index)) {
             return false;
@@ -38,7 +39,7 @@ bool copy_every_listed_file() {
             }
             continue; // gone since it was listed, a folder, or no regular file at all
         }
-        if (!copy_one_listed_file(path, index, upper)) {
+        if (!copy_one_listed_file(path, index, upper, ways)) {
             va_var_ErrorList.append(cant_copy_line(path));
         }
     }

@@ -6,6 +6,7 @@
 // Copy_OneFile and Copy_FileList; an observer may let window events run, as a yield does.
 
 #include "engine/copy_failure.h"
+#include "engine/copy_way.h"
 
 #include <cstdint>
 #include <string>
@@ -27,6 +28,11 @@ struct copy_progress {
 class copy_observer {
 public:
     virtual ~copy_observer() = default;
+
+    // A run met this target folder for the first time, and its copies there take this way
+    // (engine/copy_way.h). copy_way::in_place is the one to tell the user about: there a
+    // kill -9 or a power cut during a copy leaves a partial file under its composed name.
+    virtual void way_chosen(const std::string& /*folder*/, copy_way /*way*/) {}
 
     // Copy_FileList is about to copy this entry of its list (bytes_done is 0).
     virtual void file_started(const copy_progress& /*file*/) {}

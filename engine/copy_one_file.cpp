@@ -10,7 +10,8 @@
 namespace brimtag {
 namespace {
 
-search_result copy_under_free_name(const search_request& request, const copy_events& events) {
+search_result copy_under_free_name(const search_request& request, const copy_events& events,
+                                   copy_way_choice& ways) {
     // The data is written once, into the first folder a free name turns up in; should that
     // name be taken before the copy can bear it, the same data waits for the next name.
     // The folder is declared first so that it outlives the copy made in it.
@@ -19,8 +20,14 @@ search_result copy_under_free_name(const search_request& request, const copy_eve
     const name_claim claim = [&](const target_folder& at, const std::string& name,
                                  const copy_options& options,
                                  claim_result& result) -> std::optional<copy_failure> {
-        if (!copy.prepared() || copy.folder() != at.path()) {
-            if (std::optional<copy_failure> failure = copy.prepare(request.source, at, options)) {
+        copy_way way = copy_way::unnamed_file;
+        if (std::optional<copy_failure> failure =
+                ways.way_for(at, options.strongest_way, events, way)) {
+            return failure;
+        }
+        if (!copy.prepared() || copy.folder() != at.path() || copy.way() != way) {
+            if (std::optional<copy_failure> failure =
+                    copy.prepare(request.source, at, options, way)) {
                 return failure;
             }
         }
@@ -34,10 +41,10 @@ search_result copy_under_free_name(const search_request& request, const copy_eve
     return search_free_name(request, folder, claim);
 }
 
-bool copy_one(const search_request& request, const copy_events& events) {
+bool copy_one(const search_request& request, const copy_events& events, copy_way_choice& ways) {
     search_result result;
     try {
-        result = copy_under_free_name(request, events);
+        result = copy_under_free_name(request, events, ways);
     } catch (...) {
         // out of memory, or a handler run by a yield threw
         result = search_result{search_outcome::failed, failure_of(copy_cause::unexpected)};
@@ -58,13 +65,15 @@ bool copy_one(const search_request& request, const copy_events& events) {
 
 bool Copy_OneFile(std::string source) {
     const copy_events events(source, 0, 0);
-    return copy_one(search_request{source, search_pace::yielding, false}, events);
+    copy_way_choice ways; // a copy of its own is a run of its own
+    return copy_one(search_request{source, search_pace::yielding, false}, events, ways);
 }
 
-bool copy_one_listed_file(const std::string& source, int file_index, int file_count) {
+bool copy_one_listed_file(const std::string& source, int file_index, int file_count,
+                          copy_way_choice& ways) {
     const copy_events events(source, file_index, file_count);
     events.file_started();
-    return copy_one(search_request{source, search_pace::yielding, true}, events);
+    return copy_one(search_request{source, search_pace::yielding, true}, events, ways);
 }
 
 } // namespace brimtag

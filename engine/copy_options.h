@@ -6,6 +6,7 @@
 // between two attempts of one file, and the next attempt must follow.
 
 #include "engine/compose_name.h"
+#include "engine/copy_way.h"
 
 #include <cstdint>
 #include <string>
@@ -13,13 +14,6 @@
 namespace brimtag {
 
 class signal_cleanup;
-
-// How a copy keeps its data out of sight until it is complete, strongest first.
-enum class copy_way {
-    unnamed_file, // a file without a name (O_TMPFILE), linked under the composed name
-    hidden_name   // a hidden temporary name of our own, renamed without replacing (or
-                  // linked, then unlinked) to the composed name
-};
 
 struct copy_options {
     // The folder the copy goes into (va_str_Path_To). Empty: nothing is copied.
@@ -33,9 +27,9 @@ struct copy_options {
     name_options naming;
     // The counter's number of positions (va_num_AddText_Figure); 0 or less counts as 1.
     std::int32_t figure = 0;
-    // The strongest way a copy may use; a weaker one where the file system has not this
-    // one. Set by a copy scope (tests and the forced builds start lower so that every way
-    // runs on any disk); the strongest by default.
+    // The strongest way a copy may use (engine/copy_way.h); a weaker one where the target
+    // file system has not this one. Set by a copy scope (tests and the forced builds start
+    // lower so that every way runs on any disk); the strongest by default.
     copy_way strongest_way = copy_way::unnamed_file;
     // Where a copy keeps the name of a temporary file that a signal must not leave behind:
     // the record of whoever installed the signal handler, handed over by a copy scope.

@@ -1,24 +1,28 @@
 #pragma once
 
-// Making one copy without ever replacing anything and without leaving a half-written file
-// under a real name.
+// Making one copy without ever replacing anything and, where the file system allows it,
+// without a half-written file under a real name.
 //
-// The data goes first into a file of the target folder that has no name yet (O_TMPFILE)
-// or, where the file system cannot do that, a hidden name of our own created with O_EXCL.
-// Only when the data, the permission bits and the modification time are all in place does
-// the file receive the composed name, by linkat or renameat2(RENAME_NOREPLACE), both of
-// which fail with EEXIST rather than replace an entry that appeared after the entry test.
-// A failed or abandoned copy removes its temporary file.
+// The way (engine/copy_way.h) is the target folder's: the data goes first into a file of
+// the folder that has no name yet (O_TMPFILE) or into a hidden name of our own created
+// with O_EXCL, and only when the data, the permission bits and the modification time are
+// all in place does the file receive the composed name, by linkat or
+// renameat2(RENAME_NOREPLACE), which fail with EEXIST rather than replace an entry that
+// appeared after the entry test. Where the file system has none of these, the file is
+// created under the composed name with O_EXCL and written there. A failed or abandoned
+// copy removes what it made.
 
 #include "engine/copy_events.h"
 #include "engine/copy_failure.h"
 #include "engine/copy_options.h"
+#include "engine/copy_way.h"
 #include "engine/target_folder.h"
 #include "platform/signal_cleanup.h"
 #include "platform/unique_fd.h"
 
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace brimtag {
@@ -38,20 +42,21 @@ public:
     safe_copy& operator=(const safe_copy&) = delete;
 
     // Opens the source (it must still be a regular file: a fifo or device swapped in since
-    // the file test is refused, and opening never blocks) and writes its data into a new
-    // temporary file in the open folder, the way the options allow. An earlier prepared
-    // copy is discarded first.
+    // the file test is refused, and opening never blocks) and, on the ways with a
+    // temporary file, writes its data into a new one in the open folder. An earlier
+    // prepared copy is discarded first.
     std::optional<copy_failure> prepare(const std::string& source, const target_folder& folder,
-                                        const copy_options& options);
+                                        const copy_options& options, copy_way way);
 
-    bool prepared() const { return temp_fd_.is_open(); }
-    // The path of the folder the prepared copy waits in.
+    bool prepared() const { return prepared_; }
+    // The path of the folder the prepared copy waits in, and its way.
     const std::string& folder() const { return folder_; }
+    copy_way way() const { return way_; }
 
     // Gives the prepared file the plain name inside the folder it was prepared in, which
-    // must still be open. After taken, this object holds nothing any more; after
-    // name_in_use, the prepared file waits for another name. A failure leaves the prepared
-    // file for discard().
+    // must still be open (in place: creates the file under the name and writes it). After
+    // taken, this object holds nothing any more; after name_in_use, the prepared copy
+    // waits for another name. A failure leaves the prepared copy for discard().
     std::optional<copy_failure> take_name(const target_folder& folder, const std::string& name,
                                           take_result& result);
 
@@ -59,24 +64,30 @@ public:
     void discard();
 
 private:
-    std::optional<copy_failure> write_temporary(const std::string& source,
-                                                const target_folder& folder,
-                                                const copy_options& options);
-    std::optional<copy_failure> create_temporary(const target_folder& folder,
-                                                 const copy_options& options, mode_t source_mode);
-    int link_unnamed(const target_folder& folder, const std::string& name) const;
-    void forget_hidden_name();
+    std::optional<copy_failure> open_source(const std::string& source);
+    std::optional<copy_failure> write_temporary(const target_folder& folder);
+    std::optional<copy_failure> write_data(int to);
+    std::optional<copy_failure> take_in_place(const std::string& name, take_result& result);
+    int take_with_temporary(const target_folder& folder, const std::string& name);
+    void keep_for_signals(const std::string& name);
+    void forget_for_signals();
     void close_all();
 
     const copy_events& events_;
+    bool prepared_ = false;
+    copy_way way_ = copy_way::unnamed_file;
     unique_fd source_fd_;
+    struct stat source_info_ {};
     unique_fd temp_fd_;
-    unique_fd hidden_folder_fd_; // our own handle on the folder of a hidden temporary name
+    unique_fd folder_fd_; // our own handle on the folder: the failure cleanup needs it after
+                          // the search has let go of its own
     std::string folder_;
-    std::string temp_name_;   // empty for an unnamed (O_TMPFILE) file
-    mode_t created_mode_ = 0; // the bits the temporary file was created with
-    // The hidden name, kept for the signal handler of whoever installed one.
+    std::string temp_name_;   // the hidden name; empty for an unnamed file
+    mode_t created_mode_ = 0; // the bits the file was created with
+    // The file a signal must not leave behind, kept for the handler of whoever installed
+    // one (copy_options::cleanup).
     signal_cleanup* cleanup_ = nullptr;
+    signal_cleanup* kept_in_ = nullptr;
     signal_cleanup::entry cleanup_entry_;
 };
 

@@ -12,15 +12,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every copy runs both ways: with an unnamed temporary file, and with the hidden
-// temporary name that file systems without unnamed files get.
-class SafeCopy : public EngineTest, public ::testing::WithParamInterface<bool> {
+// Every copy runs every way: with an unnamed temporary file, with the hidden temporary
+// name (renamed or linked) that file systems without unnamed files get, and in place.
+class SafeCopy : public EngineTest, public ::testing::WithParamInterface<copy_way> {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        way_.emplace(nullptr, &cleanup_,
-                     GetParam() ? copy_way::unnamed_file : copy_way::hidden_name);
+        way_.emplace(nullptr, &cleanup_, GetParam());
     }
+    static bool unnamed() { return GetParam() == copy_way::unnamed_file; }
+    static bool in_place() { return GetParam() == copy_way::in_place; }
     void TearDown() override {
         way_.reset();
         EngineTest::TearDown();
@@ -30,10 +31,24 @@ protected:
     std::optional<copy_scope> way_;
 };
 
-INSTANTIATE_TEST_SUITE_P(Temporaries, SafeCopy, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "Unnamed" : "HiddenName";
-                         });
+std::string way_test_name(const ::testing::TestParamInfo<copy_way>& info) {
+    switch (info.param) {
+    case copy_way::unnamed_file:
+        return "Unnamed";
+    case copy_way::hidden_rename:
+        return "HiddenName";
+    case copy_way::hidden_link:
+        return "HiddenLink";
+    case copy_way::in_place:
+        return "InPlace";
+    }
+    return "?";
+}
+
+INSTANTIATE_TEST_SUITE_P(Temporaries, SafeCopy,
+                         ::testing::Values(copy_way::unnamed_file, copy_way::hidden_rename,
+                                           copy_way::hidden_link, copy_way::in_place),
+                         way_test_name);
 
 void racer(const std::string& folder, const std::string& name) {
     if (!entry_exists(folder + "/" + name) && name == "r0.txt") {
@@ -77,8 +92,12 @@ TEST_P(SafeCopy, NothingBearsTheNameBeforeTheDataIsComplete) {
     temporary_mode = 0;
     const progress_watch watch(&look_into_the_folder);
     EXPECT_TRUE(Copy_OneFile(path));
-    if (GetParam()) {
+    if (unnamed()) {
         EXPECT_EQ(listing_during_copy, "");
+    } else if (in_place()) {
+        // The weakest way writes under the name itself, private while it is written.
+        EXPECT_EQ(listing_during_copy, "d0.txt");
+        EXPECT_EQ(temporary_mode & 077, 0u) << "others could open the copy early";
     } else {
         EXPECT_EQ(listing_during_copy.rfind(".brimtag-", 0), 0u) << listing_during_copy;
         EXPECT_EQ(temporary_mode & 077, 0u) << "others could open the copy early";
@@ -106,11 +125,22 @@ TEST_P(SafeCopy, AFullFileSystemLeavesNoTemporaryFile) {
 }
 
 TEST_P(SafeCopy, TheSignalCleanupRemovesTheTemporaryFile) {
+    if (in_place()) {
+        // There the copy bears its name while it is written: a signal then removes it.
+        std::string seen = "?";
+        const progress_watch watch([&](const copy_progress&) {
+            cleanup_.remove_all();
+            seen = folder_listing(to());
+        });
+        EXPECT_TRUE(Copy_OneFile(make_source("s.txt")));
+        EXPECT_EQ(seen, "");
+        return;
+    }
     // A signal arriving at the worst moment: the data is complete, the name not yet taken.
     const name_watch watch(
         [this](const std::string&, const std::string&) { cleanup_.remove_all(); });
     const bool copied = Copy_OneFile(make_source("s.txt"));
-    if (GetParam()) {
+    if (unnamed()) {
         EXPECT_TRUE(copied) << "an unnamed file needs no cleanup and goes on";
         EXPECT_EQ(folder_listing(to()), "s0.txt");
     } else {

@@ -17,7 +17,7 @@
 
 namespace brimtag::testing {
 
-// The program itself, and the same program made to take the hidden-name path of the
+// The program itself, and the same program forced onto each of the weaker ways of the
 // copy that file systems without unnamed temporary files take.
 struct program_flavour {
     const char* name;
@@ -29,7 +29,15 @@ inline program_flavour real_program() {
 }
 
 inline program_flavour hidden_name_program() {
-    return {"HiddenName", BRIMTAG_HIDDEN_TEMPORARIES_EXECUTABLE};
+    return {"HiddenName", BRIMTAG_HIDDEN_RENAME_EXECUTABLE};
+}
+
+inline program_flavour hidden_link_program() {
+    return {"HiddenLink", BRIMTAG_HIDDEN_LINK_EXECUTABLE};
+}
+
+inline program_flavour in_place_program() {
+    return {"InPlace", BRIMTAG_IN_PLACE_EXECUTABLE};
 }
 
 inline std::string flavour_name(const ::testing::TestParamInfo<program_flavour>& info) {

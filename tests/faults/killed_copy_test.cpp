@@ -1,7 +1,9 @@
 // A batch copying a big file is ended from outside: by SIGKILL at random moments, which
 // no program can answer, and by SIGTERM and SIGINT while the data is being written, which
-// it answers by removing its temporary file. No name the copy composes may ever hold less
-// than the whole source.
+// it answers by removing its temporary file. On every way but the weakest, no name the
+// copy composes may ever hold less than the whole source, and a hidden file a kill left
+// is gone after the next run into the folder; on the weakest way (written in place) a
+// kill leaves at most the one partial copy it was writing.
 
 #include "tests/faults/faults_fixture.h"
 
@@ -70,9 +72,11 @@ protected:
         return {"-f1", "-t0", "-p" + target, source()};
     }
 
-    // What a killed run left: every composed name holds the whole source, and the number
-    // of composed names and of temporary files comes back.
-    void check_target(const std::string& target, int& complete, int& temporaries) {
+    // What a killed run left: every composed name holds the whole source (or, where
+    // `partial` is given, counts there when it holds less), and the number of composed
+    // names and of temporary files comes back.
+    void check_target(const std::string& target, int& complete, int& temporaries,
+                      int* partial = nullptr) {
         complete = 0;
         temporaries = 0;
         for (const auto& entry : fs::directory_iterator(target)) {
@@ -83,6 +87,10 @@ protected:
             }
             ASSERT_TRUE(name.size() == 8 && name.rfind("big", 0) == 0 && name.substr(4) == ".bin")
                 << "not a composed name: " << name;
+            if (partial != nullptr && fs::file_size(entry.path()) < block_size * block_count) {
+                ++*partial;
+                continue;
+            }
             EXPECT_EQ(fs::file_size(entry.path()), block_size * block_count) << name;
             EXPECT_TRUE(same_content(entry.path().string(), source())) << name;
             ++complete;
@@ -93,7 +101,9 @@ protected:
 class KilledBySigkill : public KilledCopy, public ::testing::WithParamInterface<program_flavour> {};
 
 INSTANTIATE_TEST_SUITE_P(Programs, KilledBySigkill,
-                         ::testing::Values(real_program(), hidden_name_program()), flavour_name);
+                         ::testing::Values(real_program(), hidden_name_program(),
+                                           hidden_link_program(), in_place_program()),
+                         flavour_name);
 
 TEST_P(KilledBySigkill, NoComposedNameEverHoldsLessThanTheSource) {
     // How long a whole run takes here, so the kills spread over all of it.
@@ -103,6 +113,11 @@ TEST_P(KilledBySigkill, NoComposedNameEverHoldsLessThanTheSource) {
     const batch_run run = run_batch(arguments(whole), GetParam().path);
     const auto run_time = std::chrono::duration_cast<milliseconds>(steady_clock::now() - began);
     ASSERT_TRUE(run.exited_with(0)) << run.output << run.errors;
+    const std::string flavour = GetParam().name;
+    const bool in_place = flavour == "InPlace";
+    // The weakest way is told once on standard error, and only there.
+    EXPECT_EQ(run.errors.find("a kill -9 or a power cut") != std::string::npos, in_place)
+        << run.errors;
     EXPECT_EQ(folder_listing(whole), "big0.bin");
     EXPECT_TRUE(same_content(whole + "/big0.bin", source()));
     fs::remove_all(whole);
@@ -111,6 +126,9 @@ TEST_P(KilledBySigkill, NoComposedNameEverHoldsLessThanTheSource) {
     std::uniform_int_distribution<long> moment(0, run_time.count() * 5 / 4);
     int named = 0;
     int left_temporaries = 0;
+    int left_partial = 0;
+    const std::string small = work("src/small.txt");
+    write_file(small, "small");
     for (int kill = 0; kill < kills; ++kill) {
         const std::string target = work("dst" + std::to_string(kill));
         fs::create_directories(target);
@@ -124,18 +142,27 @@ TEST_P(KilledBySigkill, NoComposedNameEverHoldsLessThanTheSource) {
         }
         int complete = 0;
         int temporaries = 0;
-        check_target(target, complete, temporaries);
-        if (std::string(GetParam().name) == "Unnamed") {
-            EXPECT_EQ(temporaries, 0) << "an unnamed temporary file outlived its program";
+        int partial = 0;
+        check_target(target, complete, temporaries, in_place ? &partial : nullptr);
+        EXPECT_LE(temporaries + partial, 1) << "more than the copy under way was left";
+        if (flavour == "Unnamed" || in_place) {
+            EXPECT_EQ(temporaries, 0) << "a temporary file outlived its program";
         }
         named += complete;
         left_temporaries += temporaries;
+        left_partial += partial;
+        if (temporaries > 0) {
+            // The next run into the folder finds the dead writer's file and removes it.
+            ASSERT_TRUE(run_batch({"-f1", "-p" + target, small}, GetParam().path).exited_with(0));
+            EXPECT_TRUE(temporary_names(target).empty()) << "a dead writer's file stayed";
+        }
         fs::remove_all(target);
     }
-    std::printf("figure: SIGKILL (%s temporaries): a whole run took %lld ms; of %d kills, %d came "
-                "after the copy bore its name, %d before; %d temporary files left behind\n",
+    std::printf("figure: SIGKILL (%s): a whole run took %lld ms; of %d kills, %d came after the "
+                "copy bore its name, %d before; %d temporary files and %d partial copies left "
+                "behind until the next run\n",
                 GetParam().name, static_cast<long long>(run_time.count()), kills, named,
-                kills - named, left_temporaries);
+                kills - named, left_temporaries, left_partial);
 }
 
 struct ending_case {
@@ -152,21 +179,28 @@ INSTANTIATE_TEST_SUITE_P(
                       ending_case{real_program(), SIGINT, "UnnamedSigint"},
                       ending_case{hidden_name_program(), SIGTERM, "HiddenNameSigterm"},
                       ending_case{hidden_name_program(), SIGINT, "HiddenNameSigint"},
-                      ending_case{hidden_name_program(), SIGHUP, "HiddenNameSighup"}),
+                      ending_case{hidden_name_program(), SIGHUP, "HiddenNameSighup"},
+                      ending_case{hidden_link_program(), SIGTERM, "HiddenLinkSigterm"},
+                      ending_case{in_place_program(), SIGTERM, "InPlaceSigterm"},
+                      ending_case{in_place_program(), SIGINT, "InPlaceSigint"},
+                      ending_case{in_place_program(), SIGHUP, "InPlaceSighup"}),
     [](const ::testing::TestParamInfo<ending_case>& info) { return info.param.name; });
 
 TEST_P(EndedBySignal, TheTemporaryFileIsRemovedBeforeTheProgramEnds) {
     const std::string target = work("dst");
     fs::create_directories(target);
-    const bool hidden = std::string(GetParam().program.name) == "HiddenName";
+    const std::string flavour = GetParam().program.name;
+    const bool hidden = flavour == "HiddenName" || flavour == "HiddenLink";
+    const bool in_place = flavour == "InPlace";
     running_program running = start(arguments(target), GetParam().program.path);
     ASSERT_TRUE(running.started());
     // Wait until the data is being written.
     bool writing = false;
     const auto give_up = steady_clock::now() + std::chrono::seconds(30);
     while (!writing && steady_clock::now() < give_up && !running.wait_for(milliseconds(0))) {
-        writing = hidden ? !temporary_names(target).empty()
-                         : holds_unnamed_file_in(running.pid(), target);
+        writing = hidden     ? !temporary_names(target).empty()
+                  : in_place ? entry_exists(target + "/big0.bin")
+                             : holds_unnamed_file_in(running.pid(), target);
     }
     ASSERT_TRUE(writing) << "never saw the copy being written";
     std::this_thread::sleep_for(milliseconds(20));

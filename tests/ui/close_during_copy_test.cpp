@@ -42,7 +42,7 @@ protected:
     // comes while the big file is being copied.
     void copy_and_receive_sigterm() {
         const copy_scope way(nullptr, nullptr,
-                             GetParam() ? copy_way::hidden_name : copy_way::unnamed_file);
+                             GetParam() ? copy_way::hidden_rename : copy_way::unnamed_file);
         close_on_signal closing;
         if (!closing.install([this] { form().form().Unload(); })) {
             std::_Exit(10);

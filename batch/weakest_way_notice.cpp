@@ -1,0 +1,24 @@
+#include "batch/weakest_way_notice.h"
+
+#include <cstdio>
+
+namespace brimtag {
+
+std::string weakest_way_line(const std::string& folder) {
+    return "brimtag: " + folder +
+           ": this file system has no unnamed files, no rename without replacing and no hard "
+           "links, so each copy is written under its own name; a kill -9 or a power cut "
+           "during a copy leaves it partial\n";
+}
+
+void weakest_way_notice::way_chosen(const std::string& folder, copy_way way) {
+    if (way != copy_way::in_place || told_) {
+        return;
+    }
+    told_ = true;
+    const std::string line = weakest_way_line(folder);
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+}
+
+} // namespace brimtag

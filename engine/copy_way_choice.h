@@ -1,0 +1,42 @@
+#pragma once
+
+// Which way the copies of one run take into each target folder. The file system decides,
+// not its name: the first time a run meets a folder, it tries the operations of each way
+// from the strongest allowed, on small hidden files of its own that it removes at once,
+// and keeps the first way that all of them work for. The same run then also removes the
+// hidden files that dead writers left in that folder (engine/hidden_names.h) and tells
+// the observers which way the folder takes.
+
+#include "engine/copy_events.h"
+#include "engine/copy_failure.h"
+#include "engine/copy_way.h"
+#include "engine/target_folder.h"
+
+#include <optional>
+#include <sys/types.h>
+#include <vector>
+
+namespace brimtag {
+
+class copy_way_choice {
+public:
+    // The way for the open folder, not stronger than `strongest`; a failure when the folder
+    // takes no file at all (read-only, no space, no permission).
+    std::optional<copy_failure> way_for(const target_folder& folder, copy_way strongest,
+                                        const copy_events& events, copy_way& way);
+
+private:
+    struct known_folder {
+        dev_t device;
+        ino_t inode;
+        copy_way strongest;
+        copy_way way;
+    };
+    std::vector<known_folder> known_;
+};
+
+// The strongest way not stronger than `strongest` that the folder's file system answers
+// to, found by trying; errno's cause when nothing can be created there.
+std::optional<copy_failure> probe_copy_way(int folder_fd, copy_way strongest, copy_way& way);
+
+} // namespace brimtag
