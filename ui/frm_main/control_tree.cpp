@@ -112,6 +112,7 @@ void frm_Main::compose_controls() {
 std::vector<control*> frm_Main::tab_order() {
     return {&opt_CopyMove(0),
             &opt_CopyMove(1),
+            cmd_Cancel.get(),
             cmb_Figure.get(),
             &opt_AddStrings(0),
             &opt_AddStrings(1),

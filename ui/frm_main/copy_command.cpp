@@ -49,7 +49,6 @@ bool frm_Main::run_copy_steps() {
     // 3, 4: the selected entries in list order. The count is read once; a handler run by
     // a yield may relist the folder, and entries past the new end read as not selected.
     // Each path has exactly one separator between folder and name, also in the root.
-    // Each path has exactly one separator between folder and name, also in the root.
     va_var_FileList.reset_to_one_empty();
     const int count = file_From->ListCount();
     for (int index = 0; index < count; ++index) {
@@ -63,7 +62,9 @@ bool frm_Main::run_copy_steps() {
     Save_Settings();
     va_var_ErrorList.reset_to_one_empty();
     {
-        const copy_progress_shown progress(*lbl_Progress, *prg_Progress);
+        const copy_progress_shown progress(
+            {*lbl_Progress, *prg_Progress, *lbl_Pace, *cmd_Cancel,
+             [this](const std::string& summary) { show_notice(summary); }});
         Copy_FileList();
     }
 
@@ -92,6 +93,11 @@ bool frm_Main::run_copy_steps() {
         return timer_DateTime_String->set_Enabled(true);
     }
     return true;
+}
+
+// Runs during a yield of the copy: the files after the one under way are not started.
+void frm_Main::cmd_Cancel_Click() {
+    cancel_copy_run();
 }
 
 // The view can be read, selected and scrolled; nothing can be typed into it.

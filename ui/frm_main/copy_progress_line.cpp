@@ -1,70 +1,241 @@
 #include "ui/frm_main/copy_progress_line.h"
 
-#include "engine/copy_engine.h"
+#include "engine/copy_observer.h"
+#include "state/mod_brimtag.h"
+#include "ui/kit/command_button.h"
 #include "ui/kit/label.h"
 #include "ui/kit/progress_bar.h"
 
 #include <QString>
-#include <string>
+#include <cstdio>
+#include <sys/stat.h>
+#include <vector>
 
 namespace brimtag {
-
 namespace {
 
-struct progress_line final : copy_observer {
-    void bytes_done(const copy_progress& report) override;
+using clock_type = std::chrono::steady_clock;
 
-    label* caption = nullptr;
-    progress_bar* bar = nullptr;
+constexpr const char* stopping_text = "Stopping after this file";
+
+struct progress_line final : copy_observer {
+    void file_started(const copy_progress& file) override;
+    void bytes_done(const copy_progress& progress) override;
+    void name_taken(std::string_view, const std::string&, const std::string&) override;
+    void file_not_copied(std::string_view, const copy_failure&) override;
+
+    void begin(const copy_progress_controls& shown);
+    void finish_file();
+    void show(bool now);
+
+    std::optional<copy_progress_controls> controls;
     int runs = 0;
-    int file_index = 0;
-    int file_count = 0;
-    std::chrono::steady_clock::time_point last_update;
+    // The run's list as it was when the run started: the size of each entry, by index.
+    std::vector<std::uint64_t> sizes;
+    int files = 0;
+    std::uint64_t total_bytes = 0;
+    std::uint64_t finished_bytes = 0; // of the files copied or not copied
+    int current = 0;                  // the list index under way, 0 before the first
+    std::uint64_t current_bytes = 0;
+    bool current_open = false;
+    int copied = 0;
+    int not_copied = 0;
+    bool cancelled = false;
+    clock_type::time_point started;
+    clock_type::time_point last_update;
     bool updated_once = false;
 };
 
 progress_line line;
 
-std::string caption_text(int file_index, int file_count) {
-    return "File " + std::to_string(file_index) + " of " + std::to_string(file_count);
+std::uint64_t size_of(const std::string& path) {
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return 0;
+    }
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
+std::string files_text(int index, int files) {
+    return "File " + std::to_string(index) + " of " + std::to_string(files);
+}
+
+std::string two_digits(long long value) {
+    return (value < 10 ? "0" : "") + std::to_string(value);
+}
+
+// Beyond 99 hours the guess says only that.
+std::string duration_text(long long seconds) {
+    const long long hours = seconds / 3600;
+    if (hours > 99) {
+        return "99+ h";
+    }
+    const long long minutes = seconds / 60 % 60;
+    const std::string rest = two_digits(seconds % 60);
+    if (hours > 0) {
+        return std::to_string(hours) + ":" + two_digits(minutes) + ":" + rest;
+    }
+    return std::to_string(minutes) + ":" + rest;
+}
+
+std::string rate_text(double bytes_per_second) {
+    const char* units[] = {"B/s", "kB/s", "MB/s", "GB/s"};
+    int unit = 0;
+    while (bytes_per_second >= 1000.0 && unit < 3) {
+        bytes_per_second /= 1000.0;
+        ++unit;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, bytes_per_second < 100.0 ? "%.1f %s" : "%.0f %s",
+                  bytes_per_second, units[unit]);
+    return text;
+}
+
+void progress_line::begin(const copy_progress_controls& shown) {
+    controls.emplace(shown);
+    sizes.assign(1, 0);
+    total_bytes = 0;
+    if (va_var_FileList.exists()) {
+        for (int index = 1; index <= va_var_FileList.upper(); ++index) {
+            sizes.push_back(va_var_FileList.has(index) ? size_of(va_var_FileList[index]) : 0);
+            total_bytes += sizes.back();
+        }
+    }
+    // The list's element 0 is always empty: the files are the elements after it.
+    files = static_cast<int>(sizes.size()) - 1;
+    finished_bytes = 0;
+    current = 0;
+    current_bytes = 0;
+    current_open = false;
+    copied = 0;
+    not_copied = 0;
+    cancelled = false;
+    started = clock_type::now();
+    updated_once = false;
+}
+
+void progress_line::file_started(const copy_progress& file) {
+    if (file.file_count == 0) {
+        return; // a Copy_OneFile outside this run
+    }
+    finish_file();
+    current = file.file_index;
+    current_bytes = 0;
+    current_open = true;
+    show(false);
+}
+
+void progress_line::bytes_done(const copy_progress& progress) {
+    if (progress.file_count == 0) {
+        return;
+    }
+    current = progress.file_index;
+    current_bytes = progress.bytes_done;
+    current_open = true;
+    show(false);
+}
+
+void progress_line::name_taken(std::string_view, const std::string&, const std::string&) {
+    ++copied;
+    finish_file();
+    show(false);
+}
+
+void progress_line::file_not_copied(std::string_view, const copy_failure&) {
+    ++not_copied;
+    finish_file();
+    show(false);
+}
+
+// The file under way is done with, one way or the other: its bytes count as done.
+void progress_line::finish_file() {
+    if (!current_open) {
+        return;
+    }
+    current_open = false;
+    if (current > 0 && current < static_cast<int>(sizes.size())) {
+        finished_bytes += sizes[static_cast<std::size_t>(current)];
+    }
+    current_bytes = 0;
+}
+
+void progress_line::show(bool now) {
+    if (!controls) {
+        return;
+    }
+    const clock_type::time_point at = clock_type::now();
+    if (!now && updated_once && at - last_update < progress_update_interval) {
+        return;
+    }
+    last_update = at;
+    updated_once = true;
+    const int shown_index = std::max(current, 1);
+    controls->files.set_Caption(files_text(std::min(shown_index, std::max(files, 1)), files));
+    if (current > 0 && va_var_FileList.has(current)) {
+        const std::string& source = va_var_FileList[current];
+        controls->files.widget()->setToolTip(
+            QString::fromUtf8(source.data(), static_cast<qsizetype>(source.size())));
+    }
+    const std::uint64_t done = finished_bytes + current_bytes;
+    controls->bar.set_progress(done, total_bytes);
+    controls->pace.set_Caption(cancelled ? std::string(stopping_text)
+                                         : pace_text(at - started, done, total_bytes));
 }
 
 } // namespace
 
-// A Copy_OneFile outside a run reports 0 of 0, and the line keeps the entry it showed.
-void progress_line::bytes_done(const copy_progress& report) {
-    if (caption == nullptr || bar == nullptr) {
-        return;
+std::string run_summary(int files, int copied, int not_copied) {
+    const int not_started = std::max(0, files - copied - not_copied);
+    std::string text = "Copied " + std::to_string(copied) + " of " + std::to_string(files) +
+                       (files == 1 ? " file" : " files");
+    if (not_copied > 0) {
+        text += "; " + std::to_string(not_copied) + " not copied";
     }
-    if (report.file_count > 0) {
-        file_index = report.file_index;
-        file_count = report.file_count;
+    if (not_started > 0) {
+        text += "; " + std::to_string(not_started) + " not started";
     }
-    const auto now = std::chrono::steady_clock::now();
-    if (updated_once && now - last_update < progress_update_interval) {
-        return;
-    }
-    caption->set_Caption(caption_text(file_index, file_count));
-    caption->widget()->setToolTip(
-        QString::fromUtf8(report.source.data(), static_cast<qsizetype>(report.source.size())));
-    bar->set_progress(report.bytes_done, report.bytes_total);
-    last_update = now;
-    updated_once = true;
+    return text + ".";
 }
 
-copy_progress_shown::copy_progress_shown(label& caption, progress_bar& bar) {
+std::string pace_text(std::chrono::steady_clock::duration elapsed, std::uint64_t done,
+                      std::uint64_t total) {
+    const double seconds = std::chrono::duration<double>(elapsed).count();
+    if (elapsed < pace_shown_after || seconds <= 0.0 || done == 0) {
+        return {};
+    }
+    const double rate = static_cast<double>(done) / seconds;
+    const double left = total > done ? static_cast<double>(total - done) / rate : 0.0;
+    return rate_text(rate) + "\n" + duration_text(static_cast<long long>(left + 0.5)) + " left";
+}
+
+void cancel_copy_run() {
+    if (!line.controls || line.cancelled) {
+        return;
+    }
+    line.cancelled = true;
+    // The run passes over empty entries: the files after the one under way are not started.
+    if (va_var_FileList.exists()) {
+        for (int index = std::max(line.current + 1, 1); index <= va_var_FileList.upper(); ++index) {
+            va_var_FileList[index].clear();
+        }
+    }
+    line.controls->stop.set_Enabled(false);
+    line.show(true);
+}
+
+copy_progress_shown::copy_progress_shown(const copy_progress_controls& controls) {
     if (line.runs++ > 0) {
         return;
     }
-    line.caption = &caption;
-    line.bar = &bar;
-    line.file_index = 0;
-    line.file_count = 0;
-    line.updated_once = false;
-    caption.set_Caption("");
-    bar.set_progress(0, 0);
-    caption.set_Visible(true);
-    bar.set_Visible(true);
+    line.begin(controls);
+    controls.files.set_Caption("");
+    controls.pace.set_Caption("");
+    controls.bar.set_progress(0, 0);
+    controls.stop.set_Enabled(true);
+    for (control* shown : std::initializer_list<control*>{&controls.files, &controls.bar,
+                                                          &controls.pace, &controls.stop}) {
+        shown->set_Visible(true);
+    }
     observing_.emplace(&line);
 }
 
@@ -73,10 +244,16 @@ copy_progress_shown::~copy_progress_shown() {
         return;
     }
     observing_.reset();
-    line.caption->set_Visible(false);
-    line.bar->set_Visible(false);
-    line.caption = nullptr;
-    line.bar = nullptr;
+    line.finish_file();
+    const copy_progress_controls controls = *line.controls;
+    line.controls.reset();
+    for (control* shown : std::initializer_list<control*>{&controls.files, &controls.bar,
+                                                          &controls.pace, &controls.stop}) {
+        shown->set_Visible(false);
+    }
+    if (controls.show_summary) {
+        controls.show_summary(run_summary(line.files, line.copied, line.not_copied));
+    }
 }
 
 } // namespace brimtag

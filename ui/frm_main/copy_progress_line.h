@@ -1,24 +1,42 @@
 #pragma once
 
-// The progress line of a copy run: which entry of the list of how many is being copied,
-// and a bar by the bytes of that file. It shows while a run copies and goes when the run
-// ends; a run nested in another (started from one of its yields) shares the line.
+// The progress of a copy run, in the copy-mode frame: which file of how many is under way,
+// a bar over the bytes of the whole run, the speed and the time left once the run has gone
+// on for a few seconds, and a Cancel button. Cancel stops the run after the file under way:
+// the copies made stay, the files not yet started are left alone (a copy has no name
+// before its data is complete, so nothing partial is ever left). When the run ends the
+// status line says how many files were copied, not copied and not started. A run nested in
+// another (started from one of its yields) shares the line.
 
 #include "engine/copy_scope.h"
 
 #include <chrono>
+#include <functional>
 #include <optional>
+#include <string>
 
 namespace brimtag {
 
+class command_button;
 class label;
 class progress_bar;
 
+// The controls the progress is shown in.
+struct copy_progress_controls {
+    label& files;         // "File 3 of 10"
+    progress_bar& bar;    // the bytes of the whole run
+    label& pace;          // speed and time left
+    command_button& stop; // Cancel
+    // Shows the summary of the run when it ends.
+    std::function<void(const std::string&)> show_summary;
+};
+
 class copy_progress_shown {
 public:
-    // Shows the line and observes the copies for it, unless an outer run already does.
-    copy_progress_shown(label& caption, progress_bar& bar);
-    // The outermost run hides the line and lets the reports go.
+    // Shows the line and observes the copies of va_var_FileList for it, unless an outer run
+    // already does.
+    explicit copy_progress_shown(const copy_progress_controls& controls);
+    // The outermost run hides the line, lets the reports go and shows the summary.
     ~copy_progress_shown();
     copy_progress_shown(const copy_progress_shown&) = delete;
     copy_progress_shown& operator=(const copy_progress_shown&) = delete;
@@ -27,9 +45,22 @@ private:
     std::optional<copy_scope> observing_; // the outermost run's only
 };
 
-// The reports come after every 2 MiB piece of data and at every file's start and end; between
-// two updates of the line at least this much time passes, so a run of many small files
-// does not spend its time drawing.
+// Cancel: the run copies no file after the one under way. Nothing when no run is shown.
+void cancel_copy_run();
+
+// The summary of a run: "Copied 7 of 10 files; 1 not copied; 2 not started."
+std::string run_summary(int files, int copied, int not_copied);
+
+// The pace of a run that has gone on for elapsed with done of total bytes copied:
+// "12.5 MB/s, 0:42 left". Empty while the run is younger than pace_shown_after.
+std::string pace_text(std::chrono::steady_clock::duration elapsed, std::uint64_t done,
+                      std::uint64_t total);
+
+inline constexpr std::chrono::seconds pace_shown_after{3};
+
+// The reports come after every 2 MiB piece of data and at every file's start and end;
+// between two updates of the line at least this much time passes, so a run of many small
+// files does not spend its time drawing.
 inline constexpr std::chrono::milliseconds progress_update_interval{100};
 
 } // namespace brimtag

@@ -20,6 +20,7 @@ void frm_Main::connect_events() {
     mnu_Help_Version->on_click = [this] { mnu_Help_Version_Click(); };
 
     cmd_Copy->on_click = [this] { cmd_Copy_Click(); };
+    cmd_Cancel->on_click = [this] { cmd_Cancel_Click(); };
     txt_ViewError->on_key_press = [this](int& key) { txt_ViewError_KeyPress(key); };
 
     dir_From->on_mouse_down = [this](int button, int shift, double x, double y) {

@@ -116,6 +116,7 @@ public:
     void cmd_Copy_Click();
     void mnu_File_Copy_Click();
     void Run_Copy();
+    void cmd_Cancel_Click();
     void txt_ViewError_KeyPress(int& KeyAscii);
 
     // --- folder drag and drop ---
@@ -242,6 +243,8 @@ public:
     // its options) and the name preview (in the front and rear frame, below the rear box)
     std::unique_ptr<label> lbl_Progress;
     std::unique_ptr<progress_bar> prg_Progress;
+    std::unique_ptr<label> lbl_Pace;
+    std::unique_ptr<command_button> cmd_Cancel;
     std::unique_ptr<label> lbl_NamePreview;
     std::unique_ptr<elided_label> txt_NamePreview;
     // The status line at the window's foot: what the window has to say (a folder it could

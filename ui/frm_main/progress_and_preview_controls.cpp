@@ -12,14 +12,30 @@
 namespace brimtag {
 
 void frm_Main::compose_progress_and_preview() {
+    // The frame's lower part, below the (hidden) Move option: the file under way on two
+    // lines if need be, the bar, the speed and the time left, and Cancel. Each text has
+    // the frame's whole width, so "File 58608 of 100000" is never cut at any window size.
     QWidget* mode = pic_fra_Select(0).widget();
     lbl_Progress = std::make_unique<label>(mode, "lbl_Progress", "");
-    lbl_Progress->set_place(105, 1365, 1170, 225);
+    lbl_Progress->set_place(105, 420, 1170, 480);
     lbl_Progress->set_Transparent(true);
+    lbl_Progress->set_WordWrap(true);
     lbl_Progress->set_Visible(false);
     prg_Progress = std::make_unique<progress_bar>(mode, "prg_Progress");
-    prg_Progress->set_place(105, 1680, 1170, 225);
+    prg_Progress->set_place(105, 945, 1170, 225);
     prg_Progress->set_Visible(false);
+    lbl_Pace = std::make_unique<label>(mode, "lbl_Pace", "");
+    lbl_Pace->set_place(105, 1215, 1170, 720);
+    lbl_Pace->set_WordWrap(true);
+    lbl_Pace->set_Transparent(true);
+    lbl_Pace->set_Visible(false);
+    cmd_Cancel = std::make_unique<command_button>(mode, "cmd_Cancel", "Cancel");
+    cmd_Cancel->set_place(105, 1965, 1170, 300);
+    cmd_Cancel->set_ToolTipText("Stop the copy run after the file under way");
+    cmd_Cancel->set_Visible(false);
+    for (control* text : std::initializer_list<control*>{lbl_Progress.get(), lbl_Pace.get()}) {
+        text->widget()->setFont(japanese_gothic_font(9));
+    }
 
     QWidget* texts = pic_fra_Select(2).widget();
     lbl_NamePreview = std::make_unique<label>(texts, "lbl_NamePreview", "Next name :");

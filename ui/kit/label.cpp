@@ -17,6 +17,11 @@ bool label::set_Caption(const std::string& caption) {
     return true;
 }
 
+bool label::set_WordWrap(bool wrap) {
+    label_->setWordWrap(wrap);
+    return true;
+}
+
 bool label::set_Alignment(alignment value) {
     Qt::Alignment horizontal = Qt::AlignLeft;
     if (value == alignment::right) {

@@ -19,6 +19,9 @@ public:
     alignment Alignment() const { return alignment_; }
     bool set_Alignment(alignment value);
 
+    // A caption too wide for the label goes on over further lines, broken between words.
+    bool set_WordWrap(bool wrap);
+
     bool Transparent() const { return transparent_; }
     bool set_Transparent(bool transparent);
     bool set_BackColor(system_colour colour) override;

@@ -1,0 +1,122 @@
+// The progress of a whole run: Cancel in the middle of a file lets that file finish and
+// starts no other, leaves nothing partial, and the status line sums the run up; the texts
+// of the progress fit the copy-mode frame at the window's smallest size.
+
+#include "tests/ui/window_fixture.h"
+
+#include "state/mod_brimtag.h"
+#include "tests/support/copy_watch.h"
+#include "ui/frm_main/copy_progress_line.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+#include <climits>
+
+namespace brimtag::testing {
+namespace {
+
+class copy_progress_test : public window_test {
+protected:
+    void SetUp() override {
+        window_test::SetUp();
+        write_file(source_ / "a.txt", "a");
+        write_file(source_ / "b.bin", std::string(std::size_t{20} << 20, 'b'));
+        for (const char* name : {"c.txt", "d.txt", "e.txt"}) {
+            write_file(source_ / name, name);
+        }
+        write_saved_folders("1");
+        show_window();
+    }
+};
+
+TEST_F(copy_progress_test, cancel_lets_the_file_under_way_finish_and_starts_no_other) {
+    file_list& sources = *form().file_From;
+    ASSERT_EQ(sources.ListCount(), 5);
+    for (int index = 0; index < sources.ListCount(); ++index) {
+        ASSERT_TRUE(sources.set_Selected(index, true));
+    }
+    std::string caption_at_cancel;
+    std::string pace_at_cancel;
+    bool pressed = false;
+    const progress_watch watch([&](const copy_progress& progress) {
+        if (!pressed && progress.file_index == 2 && progress.bytes_done > 0 &&
+            progress.bytes_done < progress.bytes_total) {
+            pressed = true;
+            ASSERT_TRUE(form().cmd_Cancel->Visible());
+            QTest::mouseClick(form().cmd_Cancel->widget(), Qt::LeftButton);
+            caption_at_cancel = form().lbl_Progress->Caption();
+            pace_at_cancel = form().lbl_Pace->Caption();
+        }
+    });
+    QTest::mouseClick(form().cmd_Copy->widget(), Qt::LeftButton);
+    ASSERT_TRUE(pressed);
+    EXPECT_EQ(caption_at_cancel, "File 2 of 5");
+    EXPECT_EQ(pace_at_cancel, "Stopping after this file");
+    // The copies made stay whole; nothing else is in the folder, no temporary either.
+    EXPECT_EQ(folder_listing(target_.str()), "a[0].txt b[0].bin");
+    EXPECT_EQ(read_file(target_ / "b[0].bin").size(), std::size_t{20} << 20);
+    EXPECT_FALSE(form().txt_ViewError->Visible());
+    EXPECT_EQ(form().lbl_Status->Text(), "Copied 2 of 5 files; 3 not started.");
+    EXPECT_FALSE(form().cmd_Cancel->Visible());
+    EXPECT_FALSE(form().prg_Progress->Visible());
+    // The next run copies everything again.
+    QTest::mouseClick(form().cmd_Copy->widget(), Qt::LeftButton);
+    EXPECT_EQ(form().lbl_Status->Text(), "Copied 5 of 5 files.");
+}
+
+TEST_F(copy_progress_test, the_texts_fit_the_frame_at_the_smallest_window) {
+    // The smallest outer size the layout keeps (4800 x 3600 twips).
+    ASSERT_TRUE(form().form().set_Width(4800));
+    ASSERT_TRUE(form().form().set_Height(3600));
+    QApplication::processEvents();
+    const std::string longest_pace =
+        pace_text(std::chrono::hours(30), std::uint64_t{999} << 20, std::uint64_t{1} << 50);
+    ASSERT_FALSE(longest_pace.empty());
+    const std::pair<label*, std::string> texts[] = {
+        {form().lbl_Progress.get(), "File 100000 of 100000"},
+        {form().lbl_Pace.get(), longest_pace},
+    };
+    for (const auto& [shown, text] : texts) {
+        ASSERT_TRUE(shown->set_Caption(text));
+        auto* widget = qobject_cast<QLabel*>(shown->widget());
+        const QRect room = widget->contentsRect();
+        const QRect needed = widget->fontMetrics().boundingRect(QRect(0, 0, room.width(), INT_MAX),
+                                                                Qt::TextWordWrap, widget->text());
+        EXPECT_LE(needed.width(), room.width()) << text;
+        EXPECT_LE(needed.height(), room.height()) << text;
+        // And the label lies inside its frame.
+        EXPECT_TRUE(widget->parentWidget()->rect().contains(widget->geometry())) << text;
+    }
+}
+
+struct summary_case {
+    int files;
+    int copied;
+    int not_copied;
+    const char* expected;
+};
+
+TEST(copy_run_texts, the_summary_counts_copied_not_copied_and_not_started) {
+    const summary_case cases[] = {
+        {1, 1, 0, "Copied 1 of 1 file."},
+        {0, 0, 0, "Copied 0 of 0 files."},
+        {10, 7, 1, "Copied 7 of 10 files; 1 not copied; 2 not started."},
+        {3, 0, 3, "Copied 0 of 3 files; 3 not copied."},
+    };
+    for (const summary_case& c : cases) {
+        EXPECT_EQ(run_summary(c.files, c.copied, c.not_copied), c.expected);
+    }
+}
+
+TEST(copy_run_texts, the_pace_shows_after_a_few_seconds_with_speed_and_time_left) {
+    using std::chrono::seconds;
+    EXPECT_EQ(pace_text(seconds(2), 1000, 2000), "");
+    EXPECT_EQ(pace_text(seconds(4), 50'000'000, 100'000'000), "12.5 MB/s\n0:04 left");
+    EXPECT_EQ(pace_text(seconds(10), 1'000'000, 3'601'000'000), "100 kB/s\n10:00:00 left");
+    EXPECT_EQ(pace_text(seconds(5), 0, 100), "");
+    EXPECT_EQ(pace_text(seconds(10), 1, 1'000'000), "0.1 B/s\n99+ h left");
+}
+
+} // namespace
+} // namespace brimtag::testing
