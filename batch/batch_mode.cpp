@@ -2,6 +2,7 @@
 
 #include "batch/batch_arguments.h"
 #include "batch/batch_dry_run.h"
+#include "batch/batch_reasons.h"
 #include "batch/batch_signals.h"
 #include "batch/batch_undo.h"
 #include "batch/batch_usage.h"
@@ -11,6 +12,7 @@
 #include "journal/journaled_run.h"
 #include "platform/command_line.h"
 #include "platform/exit_status.h"
+#include "state/mod_brimtag.h"
 
 #include <cstdio>
 #include <vector>
@@ -70,11 +72,14 @@ int run_batch_mode(const std::string& /*command_line*/, const batch_result_showe
         return print_dry_run();
     }
     std::optional<std::string> cannot_undo;
+    batch_reasons reasons;
     {
         journaled_run journal(journal_folder_path());
+        const copy_scope telling(&reasons);
         Copy_FileList(); // the run is judged by its error lines alone
         cannot_undo = journal.finish();
     }
+    reasons.print_summary(va_str_Path_To);
     batch_result result = collect_batch_result();
     if (cannot_undo) {
         add_note(result, *cannot_undo);

@@ -14,6 +14,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
@@ -111,6 +112,98 @@ TEST_F(BatchReport, ACommandLineOfBlankArgumentsIsABatchThatCopiesNothing) {
         EXPECT_EQ(result.standard_output, "BrimTag done...\n") << arguments.size();
         EXPECT_EQ(result.standard_error, "") << arguments.size();
     }
+}
+
+// --- why a file was not copied ---
+
+struct reason_case {
+    const char* name;
+    texts options;      // "{dst}" stands for the target folder
+    const char* reason; // what standard error says after the path
+    const char* summary;
+};
+
+void PrintTo(const reason_case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FailureReasons : public BatchReport, public ::testing::WithParamInterface<reason_case> {};
+
+TEST_P(FailureReasons, StandardErrorSaysWhyForEachFileAndSumsUp) {
+    const reason_case& c = GetParam();
+    write_file(src("a.txt"), "a");
+    std::filesystem::create_directories(dst());
+    for (const char* taken : {"a0.txt", "a1.txt", "a2.txt", "a3.txt", "a4.txt", "a5.txt", "a6.txt",
+                              "a7.txt", "a8.txt", "a9.txt"}) {
+        write_file(dst("taken/") + taken, "taken");
+    }
+    texts arguments;
+    for (const std::string& option : c.options) {
+        const std::size_t at = option.find("{dst}");
+        arguments.push_back(at == std::string::npos
+                                ? option
+                                : option.substr(0, at) + dst() + option.substr(at + 5));
+    }
+    arguments.push_back(src("a.txt"));
+    const process_result result = run(arguments);
+    EXPECT_EQ(result.exit_status, 1);
+    const std::string summary = std::string(c.summary);
+    const std::string filled = summary.find("{dst}") == std::string::npos
+                                   ? summary
+                                   : summary.substr(0, summary.find("{dst}")) + dst() +
+                                         summary.substr(summary.find("{dst}") + 5);
+    EXPECT_EQ(result.standard_error, "brimtag: cannot copy '" + src("a.txt") + "': " + c.reason +
+                                         "\nbrimtag: " + filled + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, FailureReasons,
+    ::testing::Values(reason_case{"no_target_folder",
+                                  {},
+                                  "no target folder is chosen",
+                                  "0 copied, 1 not copied (no target folder was given)"},
+                      reason_case{"every_name_taken",
+                                  {"-p{dst}taken"},
+                                  "every name from 'a0.txt' to 'a9.txt' is taken",
+                                  "0 copied into {dst}taken, 1 not copied"},
+                      reason_case{"slash_in_the_front_text",
+                                  {"-p{dst}", "-afa/b"},
+                                  "the front text holds '/'",
+                                  "0 copied into {dst}, 1 not copied"},
+                      reason_case{"slash_in_the_rear_text",
+                                  {"-p{dst}", "-ar/"},
+                                  "the rear text holds '/'",
+                                  "0 copied into {dst}, 1 not copied"}),
+    [](const ::testing::TestParamInfo<reason_case>& info) { return std::string(info.param.name); });
+
+TEST_F(BatchReport, AReadOnlyTargetSaysPermissionDenied) {
+    if (testing::running_as_root()) { // root writes into any folder
+        testing::run_as_unprivileged_user();
+        return;
+    }
+    write_file(src("a.txt"), "a");
+    write_file(src("b.txt"), "b");
+    std::filesystem::create_directories(dst("locked"));
+    ASSERT_EQ(::chmod(dst("locked").c_str(), 0555), 0);
+    const process_result result = run({"-p" + dst("locked"), src("a.txt"), src("b.txt")});
+    ::chmod(dst("locked").c_str(), 0755);
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.standard_error,
+              "brimtag: cannot copy '" + src("a.txt") + "': Permission denied\n" +
+                  "brimtag: cannot copy '" + src("b.txt") + "': Permission denied\n" +
+                  "brimtag: 0 copied into " + dst("locked") + ", 2 not copied\n");
+    // Standard output keeps the result lines alone.
+    EXPECT_EQ(result.standard_output, "Error\nERROR can't FileCopy\ncan't Copy [" + src("a.txt") +
+                                          "]\nERROR can't FileCopy\ncan't Copy [" + src("b.txt") +
+                                          "]\n");
+}
+
+TEST_F(BatchReport, ACleanRunSumsUpToo) {
+    write_file(src("a.txt"), "a");
+    std::filesystem::create_directories(dst());
+    const process_result result = run({"-p" + dst(), src("a.txt"), src("a.txt")});
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.standard_error, "brimtag: 2 copied into " + dst() + ", 0 not copied\n");
 }
 
 // --- hostile names ---

@@ -37,6 +37,11 @@ TEST_P(FullDisk, FilesThatDoNotFitFailAndLeaveNothingWhileLaterOnesAreCopied) {
     const batch_run run = run_batch({"-f1", "-p" + target, small, big, later}, GetParam().path);
     EXPECT_TRUE(run.exited_with(1)) << describe_status(run.status) << run.errors;
     EXPECT_EQ(run.output, "Error\nERROR can't FileCopy\ncan't Copy [" + big + "]\n");
+    EXPECT_NE(run.errors.find(": cannot copy '" + big + "': No space left on device\n"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_NE(run.errors.find(": 2 copied into " + target + ", 1 not copied\n"), std::string::npos)
+        << run.errors;
     EXPECT_EQ(folder_listing(target), "a0.txt c0.txt");
     EXPECT_EQ(read_file(target + "/a0.txt"), read_file(small));
     EXPECT_EQ(read_file(target + "/c0.txt"), read_file(later));

@@ -8,6 +8,7 @@
 #include "ui/frm_main/frm_main.h"
 
 #include "engine/copy_engine.h"
+#include "engine/copy_scope.h"
 #include "platform/yield.h"
 #include "settings/settings_file.h"
 #include "state/mod_brimtag.h"
@@ -16,6 +17,9 @@
 #include "ui/copy_run_state.h"
 #include "ui/frm_main/copy_progress_line.h"
 #include "ui/handler_guard.h"
+#include "ui/run_reasons.h"
+
+#include <QPlainTextEdit>
 
 namespace brimtag {
 
@@ -61,7 +65,9 @@ bool frm_Main::run_copy_steps() {
     // 5 to 7: the settings are on disk before the first copy.
     Save_Settings();
     va_var_ErrorList.reset_to_one_empty();
+    run_reasons reasons;
     {
+        const copy_scope telling(&reasons);
         const copy_progress_shown progress(
             {*lbl_Progress, *prg_Progress, *lbl_Pace, *cmd_Cancel,
              [this](const std::string& summary) { show_notice(summary); }});
@@ -84,6 +90,9 @@ bool frm_Main::run_copy_steps() {
             return false;
         }
     }
+    // Beside the lines: why each file was not copied (the status line sums the run up).
+    show_line_reasons(*static_cast<QPlainTextEdit*>(txt_ViewError->widget()),
+                      reasons.line_reasons(va_var_ErrorList));
 
     // 10, 11: the new copies show; the stamp follows the clock again.
     if (!file_To->Refresh()) {

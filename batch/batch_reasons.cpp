@@ -1,0 +1,44 @@
+#include "batch/batch_reasons.h"
+
+#include "engine/failure_reason.h"
+#include "platform/program_location.h"
+#include "text/display_text.h"
+
+#include <cstdio>
+
+namespace brimtag {
+namespace {
+
+void say(const std::string& line) {
+    const std::string text = executable_base_name() + ": " + line + "\n";
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
+} // namespace
+
+void batch_reasons::file_not_copied(std::string_view source, const copy_failure& why) {
+    ++not_copied_;
+    say("cannot copy '" + escaped_for_display(source) +
+        "': " + escaped_for_display(failure_reason(why)));
+}
+
+void batch_reasons::name_taken(std::string_view /*source*/, const std::string& /*folder*/,
+                               const std::string& /*name*/) {
+    ++copied_;
+}
+
+void batch_reasons::print_summary(const std::string& folder) const {
+    if (copied_ + not_copied_ == 0) {
+        return; // no file was named: nothing to sum up
+    }
+    const std::string counts = std::to_string(copied_) + " copied";
+    const std::string rest = ", " + std::to_string(not_copied_) + " not copied";
+    if (folder.empty()) {
+        say(counts + rest + " (no target folder was given)");
+    } else {
+        say(counts + " into " + escaped_for_display(folder) + rest);
+    }
+}
+
+} // namespace brimtag

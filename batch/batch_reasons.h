@@ -1,0 +1,28 @@
+#pragma once
+
+// What a batch run did not copy, and why, on standard error in the manner of GNU tools:
+// one line a file, as it happens, and a summary at the end. Standard output keeps the
+// result lines alone, so scripts that read them read what they always did.
+
+#include "engine/copy_observer.h"
+
+#include <string>
+
+namespace brimtag {
+
+class batch_reasons : public copy_observer {
+public:
+    // "brimtag: cannot copy '<path>': <reason>"
+    void file_not_copied(std::string_view source, const copy_failure& why) override;
+    void name_taken(std::string_view source, const std::string& folder,
+                    const std::string& name) override;
+
+    // "brimtag: 12 copied into <folder>, 3 not copied"; nothing when no file was named.
+    void print_summary(const std::string& folder) const;
+
+private:
+    int copied_ = 0;
+    int not_copied_ = 0;
+};
+
+} // namespace brimtag

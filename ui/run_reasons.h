@@ -1,0 +1,40 @@
+#pragma once
+
+// Why the files of a run in the window were not copied. The error view keeps the run's
+// lines exactly as they are; each line's reason goes beside it as the tooltip of that line
+// and into the view's accessible description.
+//
+// Tooltips, not a second column or detail lines: the view is a small box at the top of
+// the window whose lines are the run's error lines and nothing else (what is selected and
+// copied from it stays those lines); pointing at a line shows its reason whole, however
+// long its path, and a screen reader reads every line with its reason.
+
+#include "engine/copy_observer.h"
+#include "state/text_table.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class QPlainTextEdit;
+
+namespace brimtag {
+
+class run_reasons : public copy_observer {
+public:
+    void file_not_copied(std::string_view source, const copy_failure& why) override;
+
+    // The reason for each non-empty line of the error list, in order ("" for a line
+    // without one): a "can't Copy [" line takes its file's reason, and the
+    // "ERROR can't FileCopy" line before it the same one. Shown escaped.
+    std::vector<std::string> line_reasons(const text_table& error_list) const;
+
+private:
+    std::vector<std::pair<std::string, std::string>> failures_; // source, reason
+};
+
+// Puts the reasons on the view's lines (one per line of its text, "" for none): the
+// tooltip of the line under the pointer, and the accessible description.
+void show_line_reasons(QPlainTextEdit& view, const std::vector<std::string>& reasons);
+
+} // namespace brimtag
