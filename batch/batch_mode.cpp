@@ -8,6 +8,7 @@
 #include "batch/batch_usage.h"
 #include "batch/weakest_way_notice.h"
 #include "engine/copy_engine.h"
+#include "engine/overlap_run.h"
 #include "journal/journal_store.h"
 #include "journal/journaled_run.h"
 #include "platform/command_line.h"
@@ -15,6 +16,7 @@
 #include "state/mod_brimtag.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace brimtag {
@@ -24,18 +26,40 @@ bool is_only(const std::vector<std::string>& arguments, const char* option) {
     return arguments.size() == 1 && arguments.front() == option;
 }
 
-// "--dry-run" is an option only when spelled exactly so (a target folder named
-// "-dry-run-folder" stays one); it applies wherever it stands. The rest, in order.
-std::vector<std::string> without_dry_run(const std::vector<std::string>& arguments, bool& dry_run) {
+// "--dry-run" and "--no-sync" are options only when spelled exactly so (a target folder
+// named "-dry-run-folder" stays one); each applies wherever it stands. The rest, in order.
+struct run_switches {
+    bool dry_run = false;
+    bool no_sync = false;
+};
+std::vector<std::string> without_switches(const std::vector<std::string>& arguments,
+                                          run_switches& switches) {
     std::vector<std::string> rest;
     for (const std::string& argument : arguments) {
         if (argument == "--dry-run") {
-            dry_run = true;
+            switches.dry_run = true;
+        } else if (argument == "--no-sync") {
+            switches.no_sync = true;
         } else {
             rest.push_back(argument);
         }
     }
     return rest;
+}
+
+// For benchmarks: BRIMTAG_COPY_STATS names a file that receives the run's worker count
+// and the most descriptors its workers held at once.
+void write_copy_stats() {
+    const char* path = std::getenv("BRIMTAG_COPY_STATS");
+    if (path == nullptr || *path == '\0') {
+        return;
+    }
+    if (std::FILE* file = std::fopen(path, "we")) {
+        const overlap_stats stats = last_overlap_stats();
+        std::fprintf(file, "workers=%d\ndescriptors_in_flight_peak=%d\n", stats.workers,
+                     stats.peak_descriptors);
+        std::fclose(file);
+    }
 }
 
 int print(const std::string& text) {
@@ -59,16 +83,22 @@ int run_batch_mode(const std::string& /*command_line*/, const batch_result_showe
         show_result(result);
         return result.has_errors ? exit_errors : exit_done;
     }
-    bool dry_run = false;
-    const std::vector<std::string> run_arguments = without_dry_run(arguments, dry_run);
+    run_switches switches;
+    const std::vector<std::string> run_arguments = without_switches(arguments, switches);
     weakest_way_notice notice;
-    const copy_scope cleanup(&notice, &remove_temporary_copy_on_signals());
+    copy_scope_settings settings;
+    settings.observer = &notice;
+    settings.cleanup = &remove_temporary_copy_on_signals();
+    if (switches.no_sync) {
+        settings.durable = false;
+    }
+    const copy_scope scope(settings);
     // Every argument is read before the first file is copied, so each option applies to
     // every file of the run wherever it stands.
     if (!read_batch_arguments(run_arguments)) {
         return exit_guard;
     }
-    if (dry_run) {
+    if (switches.dry_run) {
         return print_dry_run();
     }
     std::optional<std::string> cannot_undo;
@@ -77,6 +107,7 @@ int run_batch_mode(const std::string& /*command_line*/, const batch_result_showe
         journaled_run journal(journal_folder_path());
         const copy_scope telling(&reasons);
         Copy_FileList(); // the run is judged by its error lines alone
+        write_copy_stats();
         cannot_undo = journal.finish();
     }
     reasons.print_summary(va_str_Path_To);

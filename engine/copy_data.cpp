@@ -55,22 +55,27 @@ ssize_t read_write_step(int from, int to, std::unique_ptr<char[]>& buffer) {
 
 } // namespace
 
-std::error_code copy_file_data(int from, int to, std::uint64_t size_hint,
-                               const copy_events& events) {
-    if (size_hint > 0 && source_has_holes(from, size_hint)) {
+std::error_code copy_file_data(int from, int to, std::uint64_t size_hint, const copy_events& events,
+                               data_pace pace) {
+    // Workers leave sparse sources to the copy at its turn (write_unnamed_copy).
+    if (pace == data_pace::reporting && size_hint > 0 && source_has_holes(from, size_hint)) {
         return copy_with_holes(from, to, size_hint, events);
     }
-    return copy_stream(from, to, size_hint, events);
+    return copy_stream(from, to, size_hint, events, pace);
 }
 
-std::error_code copy_stream(int from, int to, std::uint64_t size_hint, const copy_events& events) {
+std::error_code copy_stream(int from, int to, std::uint64_t size_hint, const copy_events& events,
+                            data_pace pace) {
+    const bool reporting = pace == data_pace::reporting;
     // A file that says it is empty is read plainly: one read finds the end, and files of
     // special file systems that show no size but have content are copied whole.
     method how = size_hint == 0 ? method::read_write : method::kernel_copy;
     std::unique_ptr<char[]> buffer;
     std::uint64_t done = 0;
     std::uint64_t next_pause = copy_chunk_size;
-    events.bytes_done(0, size_hint);
+    if (reporting) {
+        events.bytes_done(0, size_hint);
+    }
     for (;;) {
         ssize_t n = 0;
         if (how == method::kernel_copy) {
@@ -107,11 +112,15 @@ std::error_code copy_stream(int from, int to, std::uint64_t size_hint, const cop
             while (done >= next_pause) {
                 next_pause += copy_chunk_size;
             }
-            events.bytes_done(done, size_hint);
-            yield();
+            if (reporting) {
+                events.bytes_done(done, size_hint);
+                yield();
+            }
         }
     }
-    events.bytes_done(done, size_hint);
+    if (reporting) {
+        events.bytes_done(done, size_hint);
+    }
     return {};
 }
 

@@ -3,7 +3,6 @@
 // The data path of a copy: the kernel copies in place where it can (copy_file_range may
 // share blocks or copy inside the file system), else sendfile, else plain read and write.
 // A source with holes is copied range by range with its holes kept (engine/copy_holes.h).
-// Nothing here syncs: a copy is as durable as any other file the user writes.
 
 #include "engine/copy_events.h"
 
@@ -22,10 +21,16 @@ inline constexpr std::size_t copy_chunk_size = std::size_t{2} << 20;
 // Copies everything from the read position of `from` to its end onto `to`, reporting the
 // bytes done to `events` at the start, after every piece and at the end. size_hint is the
 // source's size when the copy began, used for progress reports only.
-std::error_code copy_file_data(int from, int to, std::uint64_t size_hint,
-                               const copy_events& events);
+// How a data copy lets the rest of the program run: the copy made at its turn reports
+// its progress and yields between pieces; a copy written ahead by a worker thread does
+// neither (only the thread of the run may run window events and tell observers).
+enum class data_pace { reporting, quiet };
+
+std::error_code copy_file_data(int from, int to, std::uint64_t size_hint, const copy_events& events,
+                               data_pace pace = data_pace::reporting);
 
 // The same for a source read as one stream from its read position, holes read as zeros.
-std::error_code copy_stream(int from, int to, std::uint64_t size_hint, const copy_events& events);
+std::error_code copy_stream(int from, int to, std::uint64_t size_hint, const copy_events& events,
+                            data_pace pace = data_pace::reporting);
 
 } // namespace brimtag

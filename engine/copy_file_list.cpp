@@ -3,6 +3,7 @@
 #include "engine/copy_one_file.h"
 #include "engine/error_lines.h"
 #include "engine/file_tests.h"
+#include "engine/overlap_run.h"
 #include "state/mod_brimtag.h"
 
 namespace brimtag {
@@ -18,6 +19,9 @@ bool copy_every_listed_file() {
     const int lower = va_var_FileList.lower();
     const int upper = va_var_FileList.upper();
     copy_way_choice ways; // each target folder's way, found once in the run
+    // Only the data of later entries runs ahead; names are taken here, one entry after
+    // the other, as this loop has always taken them.
+    overlap_run overlap(current_copy_options());
     for (int index = lower; index <= upper; ++index) {
         if (!va_var_FileList.has(index)) {
             return false;
@@ -27,7 +31,8 @@ bool copy_every_listed_file() {
             continue;
         }
         std::error_code error;
-        const test_answer file = file_test(path, error);
+        struct stat info {};
+        const test_answer file = file_test(path, error, info);
         if (file != test_answer::present) {
             copy_failure why = failure_of(file == test_answer::unanswered ? copy_cause::system_error
                                           : error ? copy_cause::source_vanished
@@ -39,7 +44,9 @@ bool copy_every_listed_file() {
             }
             continue; // gone since it was listed, a folder, or no regular file at all
         }
-        if (!copy_one_listed_file(path, index, upper, ways)) {
+        overlap.look_ahead(index, upper);
+        copy_turn turn = overlap.turn(index, path, info);
+        if (!copy_one_listed_file(path, index, upper, ways, turn)) {
             va_var_ErrorList.append(cant_copy_line(path));
         }
     }

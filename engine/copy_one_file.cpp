@@ -7,16 +7,53 @@
 #include "engine/safe_copy.h"
 #include "state/mod_brimtag.h"
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace brimtag {
 namespace {
 
+// Whether the folder of an attempt is the very folder a prepared copy was written in.
+bool same_folder(const target_folder& at, const overlap_folder& folder) {
+    struct stat info {};
+    return at.path() == folder.path && ::fstat(at.fd(), &info) == 0 &&
+           info.st_dev == folder.device && info.st_ino == folder.inode;
+}
+
 search_result copy_under_free_name(const search_request& request, const copy_events& events,
-                                   copy_way_choice& ways) {
+                                   copy_way_choice& ways, copy_turn& turn) {
     // The data is written once, into the first folder a free name turns up in; should that
     // name be taken before the copy can bear it, the same data waits for the next name.
     // The folder is declared first so that it outlives the copy made in it.
     target_folder folder;
     safe_copy copy(events);
+    // A copy written ahead is taken over in the folder it was written in, once the run
+    // knows that folder to take the unnamed way. It then tries each name by linking at
+    // once: the link that never replaces is the entry test.
+    bool adopted = false;
+    const auto adopt = [&](const target_folder& at, copy_way strongest) {
+        std::optional<prepared_copy>& prepared = turn.prepared;
+        if (!prepared || !same_folder(at, *prepared->folder) ||
+            !ways.known_unnamed(prepared->folder->device, prepared->folder->inode, strongest)) {
+            return false;
+        }
+        const auto size = static_cast<std::uint64_t>(prepared->made.source.st_size);
+        copy.adopt_unnamed(prepared->made.fd, at.path(), prepared->made.created_mode,
+                           prepared->durable, turn.closer);
+        prepared.reset();
+        adopted = true;
+        events.bytes_done(0, size);
+        events.bytes_done(size, size);
+        return true;
+    };
+    const claim_test claims_directly = [&](const target_folder& at) {
+        if (adopted) {
+            return copy.prepared() && copy.folder() == at.path();
+        }
+        return turn.prepared.has_value() && adopt(at, current_copy_options().strongest_way);
+    };
     const name_claim claim = [&](const target_folder& at, const std::string& name,
                                  const copy_options& options,
                                  claim_result& result) -> std::optional<copy_failure> {
@@ -26,8 +63,15 @@ search_result copy_under_free_name(const search_request& request, const copy_eve
             return failure;
         }
         if (!copy.prepared() || copy.folder() != at.path() || copy.way() != way) {
-            if (std::optional<copy_failure> failure =
-                    copy.prepare(request.source, at, options, way)) {
+            if (!adopt(at, options.strongest_way)) {
+                if (std::optional<copy_failure> failure =
+                        copy.prepare(request.source, at, options, way)) {
+                    return failure;
+                }
+            }
+        }
+        if (options.durable && !copy.durable()) {
+            if (std::optional<copy_failure> failure = copy.make_durable()) {
                 return failure;
             }
         }
@@ -35,19 +79,37 @@ search_result copy_under_free_name(const search_request& request, const copy_eve
         if (std::optional<copy_failure> failure = copy.take_name(at, name, taken)) {
             return failure;
         }
+        if (taken == take_result::taken && turn.named) {
+            turn.named(at);
+        }
         result = taken == take_result::taken ? claim_result::claimed : claim_result::name_in_use;
         return std::nullopt;
     };
-    return search_free_name(request, folder, claim);
+    return search_free_name(request, folder, claim, claims_directly);
 }
 
-bool copy_one(const search_request& request, const copy_events& events, copy_way_choice& ways) {
+bool out_of_space(const copy_failure& why) {
+    return why.error == std::errc::no_space_on_device || why.error.value() == EDQUOT;
+}
+
+bool copy_one(const search_request& request, const copy_events& events, copy_way_choice& ways,
+              copy_turn& turn) {
     search_result result;
     try {
-        result = copy_under_free_name(request, events, ways);
+        result = copy_under_free_name(request, events, ways, turn);
+        // Files written ahead held space this copy would have had one by one: with them
+        // gone, the copy gets its chance.
+        if (result.outcome == search_outcome::failed && out_of_space(result.why) &&
+            turn.out_of_space && turn.out_of_space()) {
+            result = copy_under_free_name(request, events, ways, turn);
+        }
     } catch (...) {
         // out of memory, or a handler run by a yield threw
         result = search_result{search_outcome::failed, failure_of(copy_cause::unexpected)};
+    }
+    if (turn.prepared && turn.closer) {
+        turn.closer(turn.prepared->made.fd); // never taken over: no free name, say
+        turn.prepared.reset();
     }
     try {
         if (result.outcome == search_outcome::failed) {
@@ -61,19 +123,32 @@ bool copy_one(const search_request& request, const copy_events& events, copy_way
     return result.outcome == search_outcome::found;
 }
 
+// On its own, a copy is on stable storage with its name when the call returns.
+void sync_folder_of(const target_folder& folder) {
+    const int fd = ::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 } // namespace
 
 bool Copy_OneFile(std::string source) {
     const copy_events events(source, 0, 0);
     copy_way_choice ways; // a copy of its own is a run of its own
-    return copy_one(search_request{source, search_pace::yielding, false}, events, ways);
+    copy_turn turn;
+    if (current_copy_options().durable) {
+        turn.named = &sync_folder_of;
+    }
+    return copy_one(search_request{source, search_pace::yielding, false}, events, ways, turn);
 }
 
 bool copy_one_listed_file(const std::string& source, int file_index, int file_count,
-                          copy_way_choice& ways) {
+                          copy_way_choice& ways, copy_turn& turn) {
     const copy_events events(source, file_index, file_count);
     events.file_started();
-    return copy_one(search_request{source, search_pace::yielding, true}, events, ways);
+    return copy_one(search_request{source, search_pace::yielding, true}, events, ways, turn);
 }
 
 } // namespace brimtag

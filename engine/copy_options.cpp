@@ -1,6 +1,7 @@
 #include "engine/copy_options.h"
 
 #include "engine/copy_scope.h"
+#include "engine/overlap_run.h"
 #include "state/mod_brimtag.h"
 
 namespace brimtag {
@@ -17,14 +18,25 @@ copy_options current_copy_options() {
     options.naming.date_time = va_str_DateTimeStrings;
     options.naming.bad_chars = va_str_BadChars;
     options.figure = va_num_AddText_Figure;
+    options.workers = default_copy_workers();
     // The innermost scope that says decides.
     bool way_set = false;
+    bool durable_set = false;
+    bool workers_set = false;
     for (const copy_scope* scope = copy_scope::innermost(); scope != nullptr;
          scope = scope->outer()) {
         const copy_scope_settings& settings = scope->settings();
         if (!way_set && settings.strongest_way) {
             options.strongest_way = *settings.strongest_way;
             way_set = true;
+        }
+        if (!durable_set && settings.durable) {
+            options.durable = *settings.durable;
+            durable_set = true;
+        }
+        if (!workers_set && settings.workers) {
+            options.workers = *settings.workers;
+            workers_set = true;
         }
         if (options.cleanup == nullptr) {
             options.cleanup = settings.cleanup;

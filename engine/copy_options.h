@@ -31,6 +31,13 @@ struct copy_options {
     // file system has not this one. Set by a copy scope (tests and the forced builds start
     // lower so that every way runs on any disk); the strongest by default.
     copy_way strongest_way = copy_way::unnamed_file;
+    // The copy's data and metadata reach stable storage before it receives its name, and
+    // a run syncs its target folders at the end, so that after a power cut every composed
+    // name is either absent or names a whole copy. Off only for a batch run that asks so.
+    bool durable = true;
+    // The worker threads a run may write later files ahead with (engine/overlap_run.h);
+    // 0 copies every file at its turn, one by one.
+    int workers = 0;
     // Where a copy keeps the name of a temporary file that a signal must not leave behind:
     // the record of whoever installed the signal handler, handed over by a copy scope.
     // nullptr: no handler will look.

@@ -17,6 +17,11 @@ copy_scope::copy_scope(copy_observer* observer, signal_cleanup* cleanup,
     innermost_scope = this;
 }
 
+copy_scope::copy_scope(const copy_scope_settings& settings)
+    : settings_(settings), outer_(innermost_scope) {
+    innermost_scope = this;
+}
+
 copy_scope::~copy_scope() {
     innermost_scope = outer_;
 }

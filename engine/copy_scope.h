@@ -22,6 +22,10 @@ struct copy_scope_settings {
     signal_cleanup* cleanup = nullptr;
     // The strongest way a copy may use (copy_options::strongest_way).
     std::optional<copy_way> strongest_way;
+    // Whether copies reach stable storage before their names (copy_options::durable).
+    std::optional<bool> durable;
+    // The workers of a run (copy_options::workers).
+    std::optional<int> workers;
 };
 
 class copy_scope {
@@ -29,6 +33,7 @@ public:
     // The settings as copy_scope_settings names them; each may be left empty.
     explicit copy_scope(copy_observer* observer, signal_cleanup* cleanup = nullptr,
                         std::optional<copy_way> strongest_way = std::nullopt);
+    explicit copy_scope(const copy_scope_settings& settings);
     ~copy_scope();
     copy_scope(const copy_scope&) = delete;
     copy_scope& operator=(const copy_scope&) = delete;

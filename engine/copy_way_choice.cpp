@@ -87,6 +87,15 @@ std::optional<copy_failure> probe_copy_way(int folder_fd, copy_way strongest, co
     return std::nullopt;
 }
 
+bool copy_way_choice::known_unnamed(dev_t device, ino_t inode, copy_way strongest) const {
+    for (const known_folder& known : known_) {
+        if (known.device == device && known.inode == inode && known.strongest == strongest) {
+            return known.way == copy_way::unnamed_file;
+        }
+    }
+    return false;
+}
+
 std::optional<copy_failure> copy_way_choice::way_for(const target_folder& folder,
                                                      copy_way strongest, const copy_events& events,
                                                      copy_way& way) {

@@ -25,6 +25,10 @@ public:
     std::optional<copy_failure> way_for(const target_folder& folder, copy_way strongest,
                                         const copy_events& events, copy_way& way);
 
+    // Whether the run already found the folder of that identity to take the unnamed way,
+    // not stronger than `strongest`; nothing is tried.
+    bool known_unnamed(dev_t device, ino_t inode, copy_way strongest) const;
+
 private:
     struct known_folder {
         dev_t device;

@@ -13,13 +13,13 @@ bool holds_nul(const std::string& path) {
     return path.find('\0') != std::string::npos;
 }
 
-test_answer followed_test(const std::string& path, mode_t kind, std::error_code& error) {
+test_answer followed_test(const std::string& path, mode_t kind, std::error_code& error,
+                          struct stat& info) {
     error.clear();
     if (holds_nul(path)) {
         error = std::make_error_code(std::errc::invalid_argument);
         return test_answer::absent;
     }
-    struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         error = std::error_code(errno, std::system_category());
         return nothing_there(errno) ? test_answer::absent : test_answer::unanswered;
@@ -29,12 +29,18 @@ test_answer followed_test(const std::string& path, mode_t kind, std::error_code&
 
 } // namespace
 
+test_answer file_test(const std::string& path, std::error_code& error, struct stat& info) {
+    return followed_test(path, S_IFREG, error, info);
+}
+
 test_answer file_test(const std::string& path, std::error_code& error) {
-    return followed_test(path, S_IFREG, error);
+    struct stat info {};
+    return followed_test(path, S_IFREG, error, info);
 }
 
 test_answer folder_test(const std::string& path, std::error_code& error) {
-    return followed_test(path, S_IFDIR, error);
+    struct stat info {};
+    return followed_test(path, S_IFDIR, error, info);
 }
 
 test_answer file_test(const std::string& path) {

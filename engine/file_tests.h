@@ -4,6 +4,7 @@
 // answer (the folder cannot be searched, the device does not respond, ...).
 
 #include <string>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace brimtag {
@@ -23,6 +24,8 @@ test_answer folder_test(const std::string& path);
 // another kind (absent) or to what was asked for.
 test_answer file_test(const std::string& path, std::error_code& error);
 test_answer folder_test(const std::string& path, std::error_code& error);
+// The file test keeping what it found of a file in `info`.
+test_answer file_test(const std::string& path, std::error_code& error, struct stat& info);
 
 // The entry test for names in the target folder: target_folder::entry_test
 // (engine/target_folder.h).

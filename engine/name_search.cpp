@@ -176,7 +176,7 @@ void no_step() {}
 } // namespace
 
 search_result search_free_name(const search_request& request, target_folder& folder,
-                               const name_claim& claim) {
+                               const name_claim& claim, const claim_test& claims_directly) {
     const copy_options start = current_copy_options();
     if (search_result checked = check_source(request, start, folder);
         checked.outcome != search_outcome::found) {
@@ -207,7 +207,8 @@ search_result search_free_name(const search_request& request, target_folder& fol
             return failed(std::move(*gone));
         }
         std::error_code error;
-        const test_answer entry = folder.entry_test(*name, error);
+        const bool direct = claims_directly && claims_directly(folder);
+        const test_answer entry = direct ? test_answer::absent : folder.entry_test(*name, error);
         if (entry == test_answer::unanswered) {
             return failed(entry_test_failure(error, *name));
         }

@@ -36,6 +36,11 @@ using name_claim =
     std::function<std::optional<copy_failure>(const target_folder& folder, const std::string& name,
                                               const copy_options& options, claim_result&)>;
 
+// Whether the claim in that folder tests the name itself: its taking of the name fails on
+// any entry of that name (a dangling symlink too), so the entry test is left out and a
+// refusal counts as taken.
+using claim_test = std::function<bool(const target_folder& folder)>;
+
 // How the search lets window events run.
 enum class search_pace {
     yielding, // as a copy does: yield between its steps
@@ -53,6 +58,6 @@ struct search_request {
 // The source checks, then the search. Program state is read afresh at every attempt; the
 // folder of each attempt is held in `folder`, which must outlive whatever the claim made.
 search_result search_free_name(const search_request& request, target_folder& folder,
-                               const name_claim& claim);
+                               const name_claim& claim, const claim_test& claims_directly = {});
 
 } // namespace brimtag

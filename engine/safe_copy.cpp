@@ -1,6 +1,7 @@
 #include "engine/safe_copy.h"
 
 #include "engine/copy_data.h"
+#include "engine/copy_holes.h"
 #include "platform/errno_sets.h"
 
 #include <array>
@@ -75,6 +76,65 @@ void keep_metadata(int fd, const struct stat& source, mode_t created_mode) {
 }
 
 } // namespace
+
+void safe_copy::adopt_unnamed(int fd, const std::string& folder, mode_t created_mode, bool durable,
+                              std::function<void(int)> closer) {
+    discard();
+    temp_fd_.reset(fd);
+    folder_ = folder;
+    way_ = copy_way::unnamed_file;
+    created_mode_ = created_mode;
+    durable_ = durable;
+    closer_ = std::move(closer);
+    prepared_ = true;
+}
+
+std::optional<copy_failure> safe_copy::make_durable() {
+    // fsync rather than fdatasync: the permission bits and times belong to the copy too.
+    if (!durable() && ::fsync(temp_fd_.get()) != 0) {
+        return last_failure();
+    }
+    durable_ = true;
+    return std::nullopt;
+}
+
+unnamed_answer write_unnamed_copy(const std::string& source, int folder_fd, std::uint64_t largest,
+                                  unnamed_copy& made, std::error_code& error) {
+    const unique_fd from(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!from.is_open()) {
+        error = std::error_code(errno, std::system_category());
+        return unnamed_answer::failed;
+    }
+    struct stat info {};
+    if (::fstat(from.get(), &info) != 0) {
+        error = std::error_code(errno, std::system_category());
+        return unnamed_answer::failed;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return unnamed_answer::not_regular;
+    }
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    if (size > largest || (size > 0 && source_has_holes(from.get(), size))) {
+        return unnamed_answer::at_its_turn;
+    }
+    const mode_t mode = info.st_mode & 0777;
+    unique_fd to(create_unnamed(folder_fd, mode));
+    if (!to.is_open()) {
+        error = std::error_code(errno, std::system_category());
+        return unnamed_unsupported(errno) ? unnamed_answer::unsupported : unnamed_answer::failed;
+    }
+    // Nobody observes a worker thread: the events go nowhere.
+    const copy_events unheard(source, 0, 0);
+    error = copy_file_data(from.get(), to.get(), size, unheard, data_pace::quiet);
+    if (error) {
+        return unnamed_answer::failed;
+    }
+    keep_metadata(to.get(), info, mode);
+    // The source as it stands after the read: its turn compares it with this.
+    ::fstat(from.get(), &info);
+    made = unnamed_copy{to.release(), info, mode};
+    return unnamed_answer::made;
+}
 
 std::optional<copy_failure> safe_copy::prepare(const std::string& source,
                                                const target_folder& folder,
@@ -246,6 +306,11 @@ void safe_copy::discard() {
 
 void safe_copy::close_all() {
     forget_for_signals();
+    if (closer_ && temp_fd_.is_open()) {
+        closer_(temp_fd_.release());
+    }
+    closer_ = nullptr;
+    durable_ = false;
     temp_fd_.reset();
     source_fd_.reset();
     folder_fd_.reset();

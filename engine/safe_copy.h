@@ -20,10 +20,13 @@
 #include "platform/signal_cleanup.h"
 #include "platform/unique_fd.h"
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <system_error>
 
 namespace brimtag {
 
@@ -47,6 +50,19 @@ public:
     // prepared copy is discarded first.
     std::optional<copy_failure> prepare(const std::string& source, const target_folder& folder,
                                         const copy_options& options, copy_way way);
+
+    // Takes over an unnamed file that a worker wrote in the folder of that path
+    // (write_unnamed_copy), already on stable storage when durable. Once the file bears its
+    // name, its descriptor goes to `closer` rather than being closed here: the thread that
+    // takes the names has no time to spare.
+    void adopt_unnamed(int fd, const std::string& folder, mode_t created_mode, bool durable,
+                       std::function<void(int)> closer);
+
+    // Puts the prepared file's data and metadata on stable storage, so that the name it
+    // receives never names less than the whole copy after a power cut. Nothing to do in
+    // place, where the file is written under its name.
+    std::optional<copy_failure> make_durable();
+    bool durable() const { return durable_ || way_ == copy_way::in_place; }
 
     bool prepared() const { return prepared_; }
     // The path of the folder the prepared copy waits in, and its way.
@@ -89,6 +105,28 @@ private:
     signal_cleanup* cleanup_ = nullptr;
     signal_cleanup* kept_in_ = nullptr;
     signal_cleanup::entry cleanup_entry_;
+    bool durable_ = false;
+    std::function<void(int)> closer_; // who closes an adopted file
 };
+
+// A copy written ahead of its turn by a worker thread, into an unnamed file of the open
+// folder: without events or yields, and only on the unnamed way (the hidden-name ways stay
+// with the thread of the run, one file at a time, so that a kill leaves at most one hidden
+// file).
+struct unnamed_copy {
+    int fd = -1;           // the unnamed file, data and metadata written
+    struct stat source {}; // the source as it was once its data had been read
+    mode_t created_mode = 0;
+};
+enum class unnamed_answer {
+    made,
+    unsupported, // no unnamed files here
+    not_regular, // the source is no regular file (any more)
+    at_its_turn, // larger than `largest`, or sparse: copied at its turn, with its
+                 // progress, its yields and its holes
+    failed       // the error says why; nothing is left behind
+};
+unnamed_answer write_unnamed_copy(const std::string& source, int folder_fd, std::uint64_t largest,
+                                  unnamed_copy& made, std::error_code& error);
 
 } // namespace brimtag

@@ -1,0 +1,197 @@
+#include "engine/overlap_run.h"
+
+#include "engine/copy_data.h"
+#include "state/mod_brimtag.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
+
+namespace brimtag {
+namespace {
+
+overlap_stats last_stats;
+
+// At most 256 descriptors in flight, and never more than a quarter of the process's limit,
+// so that a low limit still leaves the rest of the program its share. Small files need
+// many in flight: their flushes are grouped by what is in flight, and each group costs a
+// journal commit whatever its size.
+int descriptor_bound() {
+    struct rlimit limit {};
+    rlim_t soft = 1024;
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        soft = limit.rlim_cur;
+    }
+    return static_cast<int>(std::min<rlim_t>(256, soft / 4));
+}
+
+// The source at its turn is the file whose data was read: same file, same size, not
+// written or changed since.
+bool same_source(const struct stat& read, const struct stat& now) {
+    return read.st_dev == now.st_dev && read.st_ino == now.st_ino && read.st_size == now.st_size &&
+           read.st_mtim.tv_sec == now.st_mtim.tv_sec &&
+           read.st_mtim.tv_nsec == now.st_mtim.tv_nsec &&
+           read.st_ctim.tv_sec == now.st_ctim.tv_sec && read.st_ctim.tv_nsec == now.st_ctim.tv_nsec;
+}
+
+bool out_of_space(const std::error_code& error) {
+    return error == std::errc::no_space_on_device || error.value() == EDQUOT;
+}
+
+void sync_folder(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+int default_copy_workers() {
+    static const int workers = [] {
+        if (const char* text = std::getenv("BRIMTAG_COPY_WORKERS"); text != nullptr) {
+            int value = 0;
+            const char* end = text + std::strlen(text);
+            if (std::from_chars(text, end, value).ptr == end && value >= 0) {
+                return std::min(value, 64);
+            }
+        }
+        // The names are taken by one thread whatever the count: a few workers keep it
+        // busy, and more only contend for the target folder.
+        const int cores = static_cast<int>(std::thread::hardware_concurrency());
+        return std::clamp(cores - 1, 0, 4);
+    }();
+    return workers;
+}
+
+overlap_stats last_overlap_stats() {
+    return last_stats;
+}
+
+overlap_run::overlap_run(const copy_options& options) : durable_(options.durable) {
+    const int bound = descriptor_bound();
+    // The folder and at least one prepared file besides what each worker holds.
+    const int workers = std::min(options.workers, (bound - 2) / 2);
+    last_stats = overlap_stats{};
+    if (workers <= 0) {
+        return;
+    }
+    overlap_limits limits;
+    limits.workers = workers;
+    limits.descriptors = bound;
+    limits.largest = copy_chunk_size;
+    limits.bytes = std::uint64_t{64} << 20;
+    limits.durable = durable_;
+    pool_ = std::make_unique<prepared_copies>(limits);
+    workers_ = workers;
+    refill_ = std::max(1, (bound - workers - 1) / 2);
+    last_stats.workers = workers;
+}
+
+overlap_run::~overlap_run() {
+    if (pool_) {
+        folder_.reset();
+        pool_->stop();
+        last_stats.peak_descriptors = pool_->peak_descriptors();
+    }
+    if (durable_) {
+        for (const std::string& path : named_folders_) {
+            sync_folder(path);
+        }
+    }
+}
+
+void overlap_run::look_ahead(int index, int upper) {
+    if (!pool_) {
+        return;
+    }
+    int room = pool_->room();
+    // Refilled when half is free, so that the workers are woken together and not once a
+    // file, and the files done meanwhile make groups that share one flush.
+    if (room < refill_) {
+        return;
+    }
+    // Only the unnamed way runs ahead: a hidden name is written at its turn.
+    const copy_options options = current_copy_options();
+    const std::string& to = options.target_folder;
+    if (options.strongest_way != copy_way::unnamed_file || to.empty() || to == unsupported_) {
+        return;
+    }
+    if (!folder_ || folder_->path != to) {
+        folder_ = pool_->open_folder(to);
+        if (!folder_) {
+            return;
+        }
+    }
+    int next = std::max(offered_upto_, index) + 1;
+    bool offered = false;
+    for (; next <= upper && room > 0 && va_var_FileList.has(next); ++next) {
+        const std::string& path = va_var_FileList[next];
+        if (!path.empty()) {
+            pool_->offer(next, path, folder_);
+            --room;
+            offered = true;
+        }
+    }
+    offered_upto_ = next - 1;
+    if (offered) {
+        pool_->wake();
+    }
+}
+
+copy_turn overlap_run::turn(int index, const std::string& source, const struct stat& info) {
+    copy_turn turn;
+    turn.named = [this](const target_folder& folder) { note_named(folder); };
+    if (!pool_) {
+        return turn;
+    }
+    turn.out_of_space = [this] { return free_space(); };
+    std::optional<prepared_copy> prepared = pool_->take(index);
+    if (!prepared) {
+        return turn;
+    }
+    switch (prepared->answer) {
+    case unnamed_answer::made:
+        if (prepared->source == source && same_source(prepared->made.source, info)) {
+            prepared_copies* pool = pool_.get();
+            turn.prepared = std::move(prepared);
+            turn.closer = [pool](int fd) { pool->close_later(fd); };
+        } else {
+            pool_->close_later(prepared->made.fd); // the entry changed since: copied afresh
+        }
+        break;
+    case unnamed_answer::unsupported:
+        unsupported_ = prepared->folder->path;
+        break;
+    case unnamed_answer::failed:
+        // The prepared files ahead hold space that a copy one by one would have had.
+        if (out_of_space(prepared->error)) {
+            pool_->stop();
+        }
+        break;
+    case unnamed_answer::not_regular:
+    case unnamed_answer::at_its_turn:
+        break;
+    }
+    return turn;
+}
+
+void overlap_run::note_named(const target_folder& folder) {
+    if (std::find(named_folders_.begin(), named_folders_.end(), folder.path()) ==
+        named_folders_.end()) {
+        named_folders_.push_back(folder.path());
+    }
+}
+
+bool overlap_run::free_space() {
+    return pool_ && pool_->stop();
+}
+
+} // namespace brimtag

@@ -1,0 +1,61 @@
+#pragma once
+
+// The overlap of one copy run: before each entry's turn, the run offers the entries after
+// it to the workers of prepared_copies (engine/prepared_copies.h); at the turn it hands
+// the entry's prepared copy to the copy, when the source is still the file that was read
+// and the folder still the one it was written in. At the end, the target folders are
+// synced, so that the names given are on stable storage too.
+
+#include "engine/copy_one_file.h"
+#include "engine/copy_options.h"
+#include "engine/prepared_copies.h"
+
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace brimtag {
+
+// The worker count of the machine, or BRIMTAG_COPY_WORKERS when set (0: one by one): the
+// workers copy_options starts with.
+int default_copy_workers();
+
+// The figures of the last run, for benchmarks.
+struct overlap_stats {
+    int workers = 0;
+    int peak_descriptors = 0;
+};
+overlap_stats last_overlap_stats();
+
+class overlap_run {
+public:
+    // Workers and durability as the options of the run's start say.
+    explicit overlap_run(const copy_options& options);
+    ~overlap_run(); // syncs the folders that received names, when durable
+    overlap_run(const overlap_run&) = delete;
+    overlap_run& operator=(const overlap_run&) = delete;
+
+    // Offers the entries after `index`, up to `upper`, as far as there is room. Reads the
+    // file list and the target folder as they stand now.
+    void look_ahead(int index, int upper);
+
+    // The turn of that entry, whose file test just found `source` as `info`.
+    copy_turn turn(int index, const std::string& source, const struct stat& info);
+
+private:
+    void note_named(const target_folder& folder);
+    bool free_space();
+
+    const bool durable_;
+    int workers_ = 0;
+    // Declared first, so that it outlives every folder and copy of it below.
+    std::unique_ptr<prepared_copies> pool_;
+    std::shared_ptr<const overlap_folder> folder_; // where offers go now
+    std::string unsupported_;                      // a folder without unnamed files
+    int offered_upto_ = 0;
+    int refill_ = 1; // the room that makes the run offer more
+    std::vector<std::string> named_folders_;
+};
+
+} // namespace brimtag

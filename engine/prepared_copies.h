@@ -1,0 +1,132 @@
+#pragma once
+
+// Copies written ahead of their turn. While the thread of the run takes names strictly in
+// list order, worker threads write the data of the next entries into unnamed files of the
+// target folder; at its turn an entry takes the file prepared for it, or is copied as
+// ever when there is none or it no longer fits. Nothing here decides a name: an unnamed
+// file is invisible until the run links it, and the system drops it when the process ends.
+//
+// What is in flight is bounded in files, descriptors and bytes (only files up to `largest`
+// are prepared), so memory and descriptors stay flat however long the list. Workers are
+// woken in batches through condition variables: a semaphore that spins made several
+// workers slower than one.
+
+#include "engine/safe_copy.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace brimtag {
+
+struct overlap_limits {
+    // Worker threads; 0 copies every entry at its turn, one by one.
+    int workers = 0;
+    // Descriptors the overlap may hold at once: folders, sources being read, prepared
+    // files and files waiting to be closed.
+    int descriptors = 64;
+    // Larger files are copied at their turn, one at a time, with their progress reports.
+    std::uint64_t largest = 0;
+    // Bytes written ahead and not yet taken: no worker starts another file beyond this.
+    std::uint64_t bytes = 0;
+    // A prepared file is on stable storage before the run may give it a name; the files
+    // done meanwhile share one flush.
+    bool durable = true;
+};
+
+// The folder the copies of an offer are written into, held open by a descriptor of its
+// own, with the identity it had when opened.
+struct overlap_folder {
+    int fd = -1;
+    std::string path;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+// What the work on one entry gave.
+struct prepared_copy {
+    int index = 0;
+    std::string source;
+    std::shared_ptr<const overlap_folder> folder;
+    unnamed_answer answer = unnamed_answer::failed;
+    unnamed_copy made;
+    std::error_code error;
+    bool durable = false; // on stable storage
+};
+
+class prepared_copies {
+public:
+    explicit prepared_copies(const overlap_limits& limits);
+    ~prepared_copies(); // discards what was not taken, then ends the workers
+    prepared_copies(const prepared_copies&) = delete;
+    prepared_copies& operator=(const prepared_copies&) = delete;
+
+    // Opens a folder for offers, counted against the descriptors; nothing when the path
+    // is no folder.
+    std::shared_ptr<const overlap_folder> open_folder(const std::string& path);
+
+    // How many more entries may be offered now; 0 once stopped.
+    int room() const;
+    // Offers an entry after every earlier offer (indices rise); wake() sets them going.
+    void offer(int index, const std::string& source,
+               const std::shared_ptr<const overlap_folder>& folder);
+    void wake();
+
+    // The work on that entry once it is done (and, when durable, on stable storage);
+    // nothing when it was never offered. Offers of earlier entries are discarded: their
+    // turn has passed. While waiting, the window's events are let through.
+    std::optional<prepared_copy> take(int index);
+
+    // A prepared file the run is done with: a worker closes it.
+    void close_later(int fd);
+
+    // Discards every offer and every prepared file, waits for the work under way and
+    // takes no more offers: the run goes on one by one. False when nothing was in flight.
+    bool stop();
+
+    // The most descriptors the overlap held at once.
+    int peak_descriptors() const;
+
+private:
+    struct job;
+    enum class job_state { waiting, working, done, flushing, durable };
+
+    void work();
+    void flush();
+    bool job_finished(const job& j) const;
+    void drop(const std::shared_ptr<job>& j); // with the lock held
+    void release_bytes(job& j);               // with the lock held
+    void count_descriptors(int change);       // with the lock held
+    int reserved() const;                     // with the lock held
+
+    const overlap_limits limits_;
+    mutable std::mutex lock_;
+    std::condition_variable work_wanted_; // workers: an offer, or files to close
+    std::condition_variable flush_wanted_;
+    std::condition_variable job_done_; // the run: work finished, or room made
+    std::deque<std::shared_ptr<job>> jobs_;
+    std::vector<int> to_close_;
+    // Counted without the lock: a folder may be let go of while the lock is held.
+    std::atomic<int> folders_{0};
+    std::atomic<int> descriptors_{0};
+    std::atomic<int> peak_{0};
+    int busy_abandoned_ = 0;        // dropped while a worker or the flusher still holds them
+    std::uint64_t bytes_ = 0;       // the data of the prepared files not yet taken
+    const std::size_t flush_group_; // files done that are flushed without being waited for
+    std::size_t done_unflushed_ = 0;
+    bool flush_requested_ = false;
+    bool stopped_ = false;
+    bool ending_ = false;
+    std::vector<std::thread> threads_;
+};
+
+} // namespace brimtag

@@ -1,0 +1,284 @@
+// A run whose later files are written ahead by workers gives what the same run gives one
+// file at a time: the same names holding the same bytes, the same error lines in the same
+// order, also when a handler changes the options, the target folder or the file list
+// during a yield. Each case is arranged twice in fresh folders, run once by each.
+
+#include "engine/copy_scope.h"
+#include "engine/error_lines.h"
+#include "tests/engine/engine_fixture.h"
+#include "tests/engine/engine_fixture_mount.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <sys/stat.h>
+
+namespace brimtag::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+void list_files(const std::vector<std::string>& paths) {
+    va_var_FileList.reset_to_one_empty();
+    for (const std::string& path : paths) {
+        va_var_FileList.append(path);
+    }
+}
+
+// The handler a case runs once, at the first yield after the target folder holds `after`
+// entries: both runs then change things at the same point of the list.
+struct yield_action {
+    std::string folder;
+    std::size_t after = 0;
+    std::function<void()> act;
+    bool done = false;
+};
+yield_action* pending_action = nullptr;
+
+void run_pending_action() {
+    yield_action* action = pending_action;
+    if (action == nullptr || action->done) {
+        return;
+    }
+    std::error_code error;
+    std::size_t entries = 0;
+    for (auto it = fs::directory_iterator(action->folder, error);
+         !error && it != fs::directory_iterator(); ++it) {
+        ++entries;
+    }
+    if (entries >= action->after) {
+        action->done = true;
+        action->act();
+    }
+}
+
+class Overlap : public EngineTest {
+protected:
+    void TearDown() override {
+        pending_action = nullptr;
+        EngineTest::TearDown();
+    }
+
+    std::string other() const { return work_ / "other"; }
+
+    // Every file under the target folders by its path, with its content and bits.
+    std::map<std::string, std::string> targets() const {
+        std::map<std::string, std::string> seen;
+        for (const std::string& folder : {to(), other()}) {
+            std::error_code error;
+            for (const auto& entry : fs::directory_iterator(folder, error)) {
+                const std::string path = entry.path().string();
+                struct stat info {};
+                ::lstat(path.c_str(), &info);
+                seen[path] = std::to_string(info.st_mode) + ":" +
+                             (S_ISREG(info.st_mode) ? read_file(path) : std::string());
+            }
+        }
+        return seen;
+    }
+
+    struct outcome {
+        bool finished = false;
+        std::map<std::string, std::string> files;
+        std::vector<std::string> lines;
+    };
+
+    // Arranges the case afresh and runs it with that many workers.
+    outcome run_with(int workers, const std::function<void()>& arrange) {
+        for (const std::string& folder : {from(), to(), other()}) {
+            fs::create_directories(folder);
+            for (const auto& entry : fs::directory_iterator(folder)) {
+                fs::remove_all(entry.path());
+            }
+        }
+        reset_program_state();
+        Init_Tables();
+        va_str_Path_To = to();
+        arrange();
+        copy_scope_settings settings;
+        settings.workers = workers;
+        const copy_scope scope(settings);
+        outcome result;
+        result.finished = Copy_FileList();
+        set_yield_hook(nullptr);
+        result.files = targets();
+        result.lines = error_lines();
+        return result;
+    }
+
+    void expect_same_as_one_by_one(const std::function<void()>& arrange) {
+        const outcome alone = run_with(0, arrange);
+        for (const int workers : {1, 4}) {
+            const outcome overlapped = run_with(workers, arrange);
+            EXPECT_EQ(overlapped.finished, alone.finished) << workers << " workers";
+            EXPECT_EQ(overlapped.files, alone.files) << workers << " workers";
+            EXPECT_EQ(overlapped.lines, alone.lines) << workers << " workers";
+        }
+    }
+
+    // Sources of several sizes, a few of them beyond what workers write ahead.
+    // Every tenth source is listed twice.
+    std::vector<std::string> many_sources(int count) {
+        std::vector<std::string> paths;
+        for (int i = 0; i < count; ++i) {
+            const std::size_t size = i % 50 == 7 ? (std::size_t{3} << 20) + 5 : 100 + i * 37;
+            std::string content(size, static_cast<char>('a' + i % 26));
+            content.replace(0, std::to_string(i).size(), std::to_string(i));
+            paths.push_back(make_source(
+                "s" + std::to_string(i % 40) + "_" + std::to_string(i / 40) + ".txt", content));
+            if (i % 10 == 3) {
+                paths.push_back(paths.back());
+            }
+        }
+        return paths;
+    }
+
+    yield_action action_;
+};
+
+// Test access to the fixture's helpers from the table below.
+struct overlap_case;
+
+class OverlapCases : public Overlap, public ::testing::WithParamInterface<overlap_case> {
+public:
+    using Overlap::action_;
+    using Overlap::make_source;
+    using Overlap::many_sources;
+    using Overlap::other;
+    using Overlap::source;
+    using Overlap::target;
+    using Overlap::to;
+    void list(const std::vector<std::string>& paths) { list_files(paths); }
+
+    // The case's handler, run once the target folder holds that many entries.
+    void on_yield_after(std::size_t entries, std::function<void()> act) {
+        action_ = yield_action{to(), entries, std::move(act), false};
+        pending_action = &action_;
+        set_yield_hook(&run_pending_action);
+    }
+};
+
+struct overlap_case {
+    const char* name;
+    std::function<void(OverlapCases&)> arrange;
+};
+
+const overlap_case overlap_cases[] = {
+    {"TakenNames",
+     [](OverlapCases& t) {
+         const std::string a = t.make_source("a.txt", "A");
+         const std::string b = t.make_source("b.txt", "B");
+         for (const char* taken : {"a0.txt", "a1.txt", "a3.txt", "b0.txt"}) {
+             write_file(t.target(taken), "taken");
+         }
+         fs::create_directory(t.target("a4.txt"));
+         fs::create_symlink(t.source("nowhere"), t.target("a5.txt")); // dangling: taken
+         va_num_AddText_Figure = 1;
+         t.list({a, b, a, a, b, a});
+     }},
+    {"RepeatedSourcesUntilNoNameIsLeft",
+     [](OverlapCases& t) {
+         const std::string a = t.make_source("a.txt", "A");
+         va_num_AddText_Figure = 1;
+         t.list(std::vector<std::string>(13, a));
+     }},
+    {"EmptyFolderMissingAndFifoElements",
+     [](OverlapCases& t) {
+         const std::string a = t.make_source("a.txt", "A");
+         const std::string b = t.make_source("b.txt", "B");
+         ::mkfifo(t.source("fifo").c_str(), 0600);
+         t.list({"", a, t.source(""), "", t.source("missing.txt"), t.source("fifo"), b, ""});
+     }},
+    {"FailingSourcesInTheMiddle",
+     [](OverlapCases& t) {
+         const std::string a = t.make_source("a.txt", "A");
+         // A file that opens but cannot be read; under the name "mem" every name is taken,
+         // so that one fails without reading and only its own line.
+         fs::create_symlink("/proc/self/mem", t.source("broken.bin"));
+         fs::create_symlink("/proc/self/mem", t.source("mem"));
+         va_num_AddText_Figure = 1;
+         for (int n = 0; n < 10; ++n) {
+             write_file(t.target("mem" + std::to_string(n)), "taken");
+         }
+         t.list({a, t.source("broken.bin"), a, t.source("mem"), a, t.source("broken.bin"), a});
+     }},
+    {"DateTimeNames",
+     [](OverlapCases& t) {
+         const std::string a = t.make_source("a.txt", "A");
+         const std::string b = t.make_source("b.txt", "B");
+         va_num_AddText_Type = add_text_type::date_time;
+         va_str_DateTimeStrings = "15/03/01 12:34";
+         write_file(t.target("b15_03_01 12_34.txt"), "taken");
+         t.list({a, b, a, t.make_source("c.txt", "C")});
+     }},
+    {"ManyFilesOfMixedSizes",
+     [](OverlapCases& t) {
+         va_num_AddText_Figure = 2;
+         t.list(t.many_sources(200));
+     }},
+    {"AHandlerChangesTheFrontText",
+     [](OverlapCases& t) {
+         va_num_AddText_Figure = 2;
+         t.list(t.many_sources(120));
+         t.on_yield_after(30, [] {
+             va_bln_Use_Front = true;
+             va_str_AddText_Front = "_new_";
+         });
+     }},
+    {"AHandlerChangesTheTargetFolder",
+     [](OverlapCases& t) {
+         va_num_AddText_Figure = 2;
+         t.list(t.many_sources(120));
+         const std::string other = t.other();
+         t.on_yield_after(30, [other] { va_str_Path_To = other; });
+     }},
+    {"AHandlerReplacesTheFileList",
+     [](OverlapCases& t) {
+         va_num_AddText_Figure = 2;
+         std::vector<std::string> sources = t.many_sources(120);
+         t.list(sources);
+         std::vector<std::string> replacement(sources.rbegin(), sources.rend());
+         replacement.resize(100); // the run ends where the list now ends
+         t.on_yield_after(30, [replacement] { list_files(replacement); });
+     }},
+};
+
+TEST_P(OverlapCases, GivesWhatTheRunOneByOneGives) {
+    const overlap_case& c = GetParam();
+    expect_same_as_one_by_one([&] { c.arrange(*this); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, OverlapCases, ::testing::ValuesIn(overlap_cases),
+                         [](const ::testing::TestParamInfo<overlap_case>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// On a full disk the files that fail are those that fail one by one, however many files
+// the workers had written ahead when the space ran out.
+TEST_F(Overlap, AFullDiskFailsTheFilesThatFailOneByOne) {
+    if (!running_as_root()) {
+        GTEST_SKIP() << "mounting a small tmpfs needs root";
+    }
+    tmpfs_mount small(to(), 0, "size=256k");
+    if (!small.mounted()) {
+        GTEST_SKIP() << "running as root but cannot mount a tmpfs";
+    }
+    const auto arrange = [this] {
+        va_num_AddText_Figure = 2;
+        std::vector<std::string> paths;
+        for (int i = 0; i < 60; ++i) {
+            const std::size_t size = i % 3 == 0 ? 40000 : (i % 3 == 1 ? 9000 : 10);
+            paths.push_back(make_source("f" + std::to_string(i) + ".bin",
+                                        std::string(size, static_cast<char>('0' + i % 10))));
+        }
+        list_files(paths);
+    };
+    const outcome alone = run_with(0, arrange);
+    ASSERT_FALSE(alone.lines.empty()) << "the disk never filled: the case shows nothing";
+    const outcome overlapped = run_with(4, arrange);
+    EXPECT_EQ(overlapped.files, alone.files);
+    EXPECT_EQ(overlapped.lines, alone.lines);
+}
+
+} // namespace
+} // namespace brimtag::testing
