@@ -45,6 +45,9 @@ int run_window_mode() {
     }
     const std::unique_ptr<QApplication> application = open_application(*platform, no_desktop);
     QApplication::setApplicationName(QString::fromStdString(program_version().ProductName));
+    // The menu entry's name (desktop/org.brimtag.BrimTag.desktop): Wayland compositors
+    // match the window to its entry and icon by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.brimtag.BrimTag"));
     QApplication::setWindowIcon(window_icon());
     install_qt_yield_hook();
 
