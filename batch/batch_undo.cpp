@@ -17,21 +17,18 @@ batch_result undo_last_run() {
     try {
         undo_candidate candidate = find_undo_candidate(journal_folder_path());
         if (candidate.state == undo_candidate::status::nothing_to_undo) {
-            return batch_result{false, "Nothing to undo: no copy is recorded that was not undone."};
+            return batch_result{false, nothing_to_undo_text};
         }
         if (candidate.state == undo_candidate::status::refused) {
             return error_result(escaped_for_display(candidate.problem) + "\r\n");
         }
         const undo_report report = undo_run(candidate);
-        if (report.kept.empty() && report.problem.empty()) {
-            return batch_result{false, "BrimTag undo done: " + undo_counts_text(report)};
+        std::string lines;
+        for (const std::string& line : undo_report_lines(report)) {
+            lines += escaped_for_display(line) + "\r\n";
         }
-        std::string lines = "BrimTag undo: " + undo_counts_text(report) + "\r\n";
-        for (const kept_file& file : report.kept) {
-            lines += escaped_for_display(kept_line(file)) + "\r\n";
-        }
-        if (!report.problem.empty()) {
-            lines += escaped_for_display(report.problem) + "\r\n";
+        if (!undo_left_something(report)) {
+            return batch_result{false, lines.substr(0, lines.size() - 2)};
         }
         return error_result(lines);
     } catch (...) {

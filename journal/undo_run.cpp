@@ -166,6 +166,24 @@ std::string undo_counts_text(const undo_report& report) {
            " kept";
 }
 
+bool undo_left_something(const undo_report& report) {
+    return !report.kept.empty() || !report.problem.empty();
+}
+
+std::vector<std::string> undo_report_lines(const undo_report& report) {
+    if (!undo_left_something(report)) {
+        return {"BrimTag undo done: " + undo_counts_text(report)};
+    }
+    std::vector<std::string> lines{"BrimTag undo: " + undo_counts_text(report)};
+    for (const kept_file& file : report.kept) {
+        lines.push_back(kept_line(file));
+    }
+    if (!report.problem.empty()) {
+        lines.push_back(report.problem);
+    }
+    return lines;
+}
+
 undo_report undo_run(undo_candidate& candidate) {
     undo_report report;
     if (candidate.state != undo_candidate::status::ready) {

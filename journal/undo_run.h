@@ -35,6 +35,10 @@ struct undo_candidate {
 
 undo_candidate find_undo_candidate(const std::string& journal_folder);
 
+// What an undo says when there is no run left to take back.
+inline constexpr const char* nothing_to_undo_text =
+    "Nothing to undo: no copy is recorded that was not undone.";
+
 enum class kept_reason {
     changed,    // "changed since the copy"
     gone,       // "no longer there"
@@ -60,6 +64,12 @@ struct undo_report {
 
 // "3 removed, 1 kept"
 std::string undo_counts_text(const undo_report& report);
+
+// The undo reported as a run is: "BrimTag undo done: 3 removed, 0 kept" alone, or
+// "BrimTag undo: 2 removed, 1 kept", a line for each file kept and why, and why the run
+// could not be marked undone. Shown escaped by whoever shows them.
+std::vector<std::string> undo_report_lines(const undo_report& report);
+bool undo_left_something(const undo_report& report);
 
 // Removes what is still the same of a ready candidate's files and marks its run undone.
 undo_report undo_run(undo_candidate& candidate);

@@ -9,6 +9,7 @@
 #include "ui/start_folder.h"
 
 #include <QApplication>
+#include <QKeySequence>
 #include <stdexcept>
 
 namespace brimtag {
@@ -300,6 +301,9 @@ void frm_Main::compose_menus() {
     // The underlined letters open the menus with Alt and choose their items.
     mnu_File = std::make_unique<menu_item>(bar, "mnu_File", "&File");
     mnu_File_Copy = std::make_unique<menu_item>(*mnu_File, "mnu_File_Copy", "&Copy");
+    mnu_File_Preview =
+        std::make_unique<menu_item>(*mnu_File, "mnu_File_Preview", "&Preview copy...");
+    mnu_File_Undo = std::make_unique<menu_item>(*mnu_File, "mnu_File_Undo", "&Undo last copy");
     mnu_Space_00 = std::make_unique<menu_item>(*mnu_File, "mnu_Space_00", "-");
     mnu_File_Exit = std::make_unique<menu_item>(*mnu_File, "mnu_File_Exit", "E&xit");
     mnu_Help = std::make_unique<menu_item>(bar, "mnu_Help", "&Help");
@@ -309,6 +313,10 @@ void frm_Main::compose_menus() {
     mnu_File_Copy->set_Shortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
     form_->widget()->addAction(mnu_File_Copy->action());
+    // Ctrl+Shift+Enter previews the run the copy command would make.
+    mnu_File_Preview->set_Shortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return),
+                                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Enter)});
+    form_->widget()->addAction(mnu_File_Preview->action());
 }
 
 } // namespace brimtag

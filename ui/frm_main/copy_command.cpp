@@ -9,6 +9,8 @@
 
 #include "engine/copy_engine.h"
 #include "engine/copy_scope.h"
+#include "journal/journal_store.h"
+#include "journal/journaled_run.h"
 #include "platform/yield.h"
 #include "settings/settings_file.h"
 #include "state/mod_brimtag.h"
@@ -66,12 +68,15 @@ bool frm_Main::run_copy_steps() {
     Save_Settings();
     va_var_ErrorList.reset_to_one_empty();
     run_reasons reasons;
+    std::optional<std::string> cannot_undo;
     {
         const copy_scope telling(&reasons);
         const copy_progress_shown progress(
             {*lbl_Progress, *prg_Progress, *lbl_Pace, *cmd_Cancel,
              [this](const std::string& summary) { show_notice(summary); }});
+        journaled_run journal(journal_folder_path());
         Copy_FileList();
+        cannot_undo = journal.finish();
     }
 
     // 8, 9: one line per error line, each with its line break; shown only when there is one.
@@ -86,6 +91,13 @@ bool frm_Main::run_copy_steps() {
         // The list keeps the path as it was given; the view shows it escaped, so a name
         // cannot add a line of its own.
         lines += escaped_for_display(va_var_ErrorList[index]) + "\r\n";
+        if (!txt_ViewError->set_Text(lines) || !txt_ViewError->set_Visible(true)) {
+            return false;
+        }
+    }
+    // A run whose journal could not be written says so once, after its lines.
+    if (cannot_undo) {
+        lines += escaped_for_display(*cannot_undo) + "\r\n";
         if (!txt_ViewError->set_Text(lines) || !txt_ViewError->set_Visible(true)) {
             return false;
         }

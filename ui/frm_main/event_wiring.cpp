@@ -16,6 +16,8 @@ void frm_Main::connect_events() {
     };
     mnu_File_Exit->on_click = [this] { mnu_File_Exit_Click(); };
     mnu_File_Copy->on_click = [this] { mnu_File_Copy_Click(); };
+    mnu_File_Preview->on_click = [this] { mnu_File_Preview_Click(); };
+    mnu_File_Undo->on_click = [this] { mnu_File_Undo_Click(); };
     mnu_Help_Help->on_click = [this] { mnu_Help_Help_Click(); };
     mnu_Help_Version->on_click = [this] { mnu_Help_Version_Click(); };
 

@@ -15,6 +15,9 @@
 //   naming_options_panel.cpp the naming options panel and the date-time preview
 //   form_unload.cpp          Form_Unload and File -> Exit
 //   copy_command.cpp         Run_Copy, the copy button, File -> Copy and the error view
+//   run_preview_menu.cpp     File -> Preview copy, the whole run shown before it is made
+//                            (its dialog: run_preview_dialog.cpp)
+//   undo_menu.cpp            File -> Undo last copy (its question: undo_confirmation.cpp)
 //   copy_progress_line.cpp   the progress line of a run under way
 //   name_preview.cpp         the name a copy of the first selected file would receive
 //   folder_drag_drop.cpp     dragging a folder list's folder, drops on the folder lists
@@ -117,6 +120,8 @@ public:
     void mnu_File_Copy_Click();
     void Run_Copy();
     void cmd_Cancel_Click();
+    void mnu_File_Preview_Click();
+    void mnu_File_Undo_Click();
     void txt_ViewError_KeyPress(int& KeyAscii);
 
     // --- folder drag and drop ---
@@ -195,6 +200,8 @@ private:
 public:
     std::unique_ptr<menu_item> mnu_File;
     std::unique_ptr<menu_item> mnu_File_Copy;
+    std::unique_ptr<menu_item> mnu_File_Preview;
+    std::unique_ptr<menu_item> mnu_File_Undo;
     std::unique_ptr<menu_item> mnu_Space_00;
     std::unique_ptr<menu_item> mnu_File_Exit;
     std::unique_ptr<menu_item> mnu_Help;

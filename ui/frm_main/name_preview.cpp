@@ -11,6 +11,7 @@
 #include "platform/path_separator.h"
 #include "state/mod_brimtag.h"
 #include "text/display_text.h"
+#include "ui/frm_main/run_texts.h"
 #include "ui/handler_guard.h"
 
 #include <QAbstractItemModel>
@@ -49,14 +50,8 @@ std::optional<int> first_selected_row(const file_list& list) {
 // run in between, since the preview does not yield.
 std::optional<std::string> preview_with_texts(const std::string& source, const std::string& front,
                                               const std::string& rear) {
-    std::string kept_front = std::move(va_str_AddText_Front);
-    std::string kept_rear = std::move(va_str_AddText_Rear);
-    va_str_AddText_Front = front;
-    va_str_AddText_Rear = rear;
-    std::optional<std::string> name = preview_target_name(source);
-    va_str_AddText_Front = std::move(kept_front);
-    va_str_AddText_Rear = std::move(kept_rear);
-    return name;
+    const run_texts_in_place texts(front, rear);
+    return preview_target_name(source);
 }
 
 template <class Sender, class Signal>

@@ -1,0 +1,209 @@
+// The run previewed and taken back from the window: File -> Preview copy (and its key)
+// shows every selected file with the name it would receive and creates nothing, Copy in it
+// makes exactly those names; File -> Undo last copy asks with the count and the folder,
+// removes only what is unchanged, and reports in the error view as a run does.
+
+#include "tests/ui/window_fixture.h"
+
+#include "journal/journal_format.h"
+#include "journal/journal_store.h"
+#include "journal/undo_run.h"
+#include "ui/kit/message_box.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <sys/stat.h>
+
+namespace brimtag::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Acts on the modal dialog that the next step opens, once it is open.
+void on_next_dialog(std::function<void(QWidget&)> act) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            poll->stop();
+            poll->deleteLater();
+            act(*dialog);
+        }
+    });
+    poll->start(5);
+}
+
+void press(QWidget& dialog, const char* button) {
+    auto* found = dialog.findChild<QPushButton*>(button);
+    if (found == nullptr) {
+        ADD_FAILURE() << "no button " << button;
+        dialog.close(); // a test never hangs on a dialog
+        return;
+    }
+    QTest::mouseClick(found, Qt::LeftButton);
+}
+
+class preview_undo_test : public window_test {
+protected:
+    void SetUp() override {
+        window_test::SetUp();
+        for (const char* name : {"a.txt", "b.txt"}) {
+            write_file(source_ / name, name);
+        }
+        write_file(target_ / "a0.txt", "taken");
+        write_saved_folders("1");
+        show_window();
+        take_shown_message_boxes();
+        // Plain names: no front or rear text unless a test asks for one.
+        ASSERT_TRUE(form().chk_Use_Front->set_Value(0));
+        ASSERT_TRUE(form().chk_Use_Rear->set_Value(0));
+    }
+    void TearDown() override {
+        stop_answering_message_boxes();
+        window_test::TearDown();
+    }
+
+    void select_all() {
+        file_list& list = *form().file_From;
+        for (int index = 0; index < list.ListCount(); ++index) {
+            ASSERT_TRUE(list.set_Selected(index, true));
+        }
+    }
+    void press_copy() { QTest::mouseClick(form().cmd_Copy->widget(), Qt::LeftButton); }
+
+    // What the preview dialog showed: its sum, then "file -> name" for each row.
+    std::vector<std::string> preview_shown(QWidget& dialog) {
+        std::vector<std::string> shown;
+        shown.push_back(dialog.findChild<QLabel*>("lbl_RunPreview_Sum")->text().toStdString());
+        const QAbstractItemModel* rows = dialog.findChild<QTableView*>("tbl_RunPreview")->model();
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            shown.push_back(rows->index(row, 0).data().toString().toStdString() + " -> " +
+                            rows->index(row, 1).data().toString().toStdString());
+        }
+        return shown;
+    }
+
+    // Undo with the question answered: the question's text comes back.
+    std::string undo_answering(const char* button) {
+        std::string question;
+        on_next_dialog([&question, button](QWidget& box) {
+            question = static_cast<QMessageBox&>(box).text().toStdString();
+            press(box, button);
+        });
+        form().mnu_File_Undo->action()->trigger();
+        return question;
+    }
+};
+
+TEST_F(preview_undo_test, the_preview_shows_every_name_and_creates_nothing) {
+    select_all();
+    std::vector<std::string> shown;
+    on_next_dialog([&](QWidget& dialog) {
+        shown = preview_shown(dialog);
+        press(dialog, "cmd_RunPreview_Close");
+    });
+    form().mnu_File_Preview->action()->trigger();
+    EXPECT_EQ(shown, (std::vector<std::string>{"2 files would be copied into " + target_.str() +
+                                                   ". Nothing has been created yet.",
+                                               "a.txt -> a1.txt", "b.txt -> b0.txt"}));
+    EXPECT_EQ(folder_listing(target_.str()), "a0.txt");
+}
+
+TEST_F(preview_undo_test, copy_in_the_preview_makes_the_names_it_showed) {
+    write_file(source_ / "c.txt", "c.txt");
+    ASSERT_TRUE(form().file_From->Refresh());
+    select_all();
+    ASSERT_TRUE(form().chk_Use_Front->set_Value(1));
+    ASSERT_TRUE(form().cmb_Front->set_Text("x/y"));
+    std::vector<std::string> shown;
+    on_next_dialog([&](QWidget& dialog) {
+        shown = preview_shown(dialog);
+        press(dialog, "cmd_RunPreview_Close");
+    });
+    form().mnu_File_Preview->action()->trigger();
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[1], "a.txt -> not copied: the front text holds '/'");
+
+    ASSERT_TRUE(form().cmb_Front->set_Text("-"));
+    on_next_dialog([&](QWidget& dialog) {
+        shown = preview_shown(dialog);
+        press(dialog, "cmd_RunPreview_Copy");
+    });
+    // The key opens it as the menu item does.
+    activate_window();
+    QTest::keyClick(form().form().widget(), Qt::Key_Return,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(shown, (std::vector<std::string>{"3 files would be copied into " + target_.str() +
+                                                   ". Nothing has been created yet.",
+                                               "a.txt -> a-0.txt", "b.txt -> b-0.txt",
+                                               "c.txt -> c-0.txt"}));
+    EXPECT_EQ(folder_listing(target_.str()), "a-0.txt a0.txt b-0.txt c-0.txt");
+}
+
+TEST_F(preview_undo_test, undo_asks_then_removes_the_unchanged_copies_and_reports) {
+    select_all();
+    press_copy();
+    ASSERT_EQ(folder_listing(target_.str()), "a0.txt a1.txt b0.txt");
+    write_file(target_ / "b0.txt", "edited");
+
+    std::string question = undo_answering("cmd_Undo_Cancel");
+    EXPECT_NE(question.find("made 2 files in " + target_.str() +
+                            ". Remove the 1 of them that is unchanged since? 1 stays: changed "
+                            "since the copy or no longer there."),
+              std::string::npos)
+        << question;
+    EXPECT_EQ(folder_listing(target_.str()), "a0.txt a1.txt b0.txt");
+
+    question = undo_answering("cmd_Undo_Confirm");
+    EXPECT_EQ(folder_listing(target_.str()), "a0.txt b0.txt");
+    EXPECT_EQ(listed_names(*form().file_To), "a0.txt b0.txt");
+    EXPECT_TRUE(form().txt_ViewError->Visible());
+    EXPECT_EQ(form().txt_ViewError->Text(), "BrimTag undo: 1 removed, 1 kept\nkept [" +
+                                                target_ / "b0.txt" + "]: changed since the copy\n");
+
+    answer_message_boxes_in_advance({message_button::ok});
+    form().mnu_File_Undo->action()->trigger();
+    const std::vector<shown_message_box> boxes = take_shown_message_boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, nothing_to_undo_text);
+}
+
+TEST_F(preview_undo_test, a_hostile_journal_is_refused_with_a_box_and_removes_nothing) {
+    struct stat info {};
+    ASSERT_EQ(::lstat((target_ / "a0.txt").c_str(), &info), 0);
+    fs::create_directories(journal_folder_path());
+    ::chmod(journal_folder_path().c_str(), 0700);
+    const std::string journal = journal_folder_path() + "/run-000001.journal";
+    write_file(journal, journal_header_line(target_.str() + "/x/..") +
+                            journal_file_line({"a0.txt", identity_of(info)}));
+    ::chmod(journal.c_str(), 0600);
+    answer_message_boxes_in_advance({message_button::ok});
+    form().mnu_File_Undo->action()->trigger();
+    const std::vector<shown_message_box> boxes = take_shown_message_boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].icon, message_icon::warning);
+    EXPECT_NE(boxes[0].text.find(journal + " is refused"), std::string::npos) << boxes[0].text;
+    EXPECT_EQ(read_file(target_ / "a0.txt"), "taken");
+}
+
+TEST_F(preview_undo_test, a_run_whose_journal_cannot_be_written_says_so_in_the_error_view) {
+    fs::create_directories(home_ / "elsewhere");
+    fs::create_directories(fs::path(journal_folder_path()).parent_path());
+    fs::create_directory_symlink(home_ / "elsewhere", journal_folder_path());
+    select_all();
+    press_copy();
+    EXPECT_EQ(folder_listing(target_.str()), "a0.txt a1.txt b0.txt");
+    EXPECT_EQ(form().txt_ViewError->Text(), "This run can't be undone: the journal folder " +
+                                                journal_folder_path() +
+                                                " is a symlink or no folder.\n");
+}
+
+} // namespace
+} // namespace brimtag::testing
