@@ -3,9 +3,11 @@
 #include "app/show_batch_result.h"
 #include "batch/batch_mode.h"
 #include "platform/command_line.h"
+#include "platform/desktop_session.h"
 #include "platform/exit_status.h"
 #include "platform/instance_lock.h"
 #include "platform/program_location.h"
+#include "platform/window_raise.h"
 #include "state/mod_brimtag.h"
 #include "ui/window_mode.h"
 
@@ -20,10 +22,20 @@ int Main() {
     // nothing.
     const std::string name = executable_base_name();
     if (acquire_instance_lock(name) == instance_lock_result::held_elsewhere) {
-        std::fprintf(stderr,
-                     "%s: another %s is running for this user; nothing was copied "
-                     "(exit status 3)\n",
-                     name.c_str(), name.c_str());
+        // Started without arguments at the desktop while the window runs: that window
+        // comes to the front, as a desktop program's second start does.
+        if (command_line_arguments().empty() && has_desktop_session() &&
+            ask_running_window_to_raise(name)) {
+            std::fprintf(stderr,
+                         "%s: %s is already running for this user; its window was brought "
+                         "to the front (exit status 3)\n",
+                         name.c_str(), name.c_str());
+        } else {
+            std::fprintf(stderr,
+                         "%s: another %s is running for this user; nothing was copied "
+                         "(exit status 3)\n",
+                         name.c_str(), name.c_str());
+        }
         return exit_other_instance;
     }
     Init_Tables();

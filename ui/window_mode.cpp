@@ -2,11 +2,13 @@
 
 #include "platform/desktop_session.h"
 #include "platform/exit_status.h"
+#include "platform/program_location.h"
 #include "settings/settings_file.h"
 #include "ui/close_on_signal.h"
 #include "ui/frm_main/frm_main.h"
 #include "ui/kit/window_system.h"
 #include "ui/pictures.h"
+#include "ui/raise_on_request.h"
 #include "ui/version_record.h"
 
 #include <QApplication>
@@ -57,6 +59,9 @@ int run_window_mode() {
 
     // From here on SIGTERM, SIGHUP and SIGINT close the window as its close button does,
     // so Form_Unload saves the settings (a logout or a kill keeps them).
+    // A second start without arguments brings this window to the front.
+    const raise_on_request raising(executable_base_name(),
+                                   [&window] { bring_to_front(*window.form().widget()); });
     close_on_signal closing;
     closing.install([&window] { window.form().Unload(); });
 

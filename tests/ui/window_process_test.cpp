@@ -2,6 +2,8 @@
 
 #include "tests/ui/window_process.h"
 
+#include "platform/window_raise.h"
+#include "tests/e2e/run_process.h"
 #include "tests/support/test_support.h"
 
 #include <csignal>
@@ -48,6 +50,36 @@ INSTANTIATE_TEST_SUITE_P(signals, window_process_test, ::testing::Values(SIGTERM
                                                 : info.param == SIGHUP ? "SIGHUP"
                                                                        : "SIGINT");
                          });
+
+// A second start while the window runs: without arguments at the desktop it brings the
+// window to the front; elsewhere, or with arguments, it says that nothing was copied.
+TEST(second_start_test, brings_the_running_window_to_the_front_and_ends_with_status_3) {
+    temp_folder home;
+    isolate_environment(home);
+    temp_folder program_folder;
+    window_process window(program_folder.str(), {"QT_QPA_PLATFORM=offscreen", "DISPLAY=:99"});
+    ASSERT_TRUE(window.started());
+    ASSERT_TRUE(window.wait_until_catching(SIGTERM, 60000)) << window.output();
+
+    ::setenv("DISPLAY", ":99", 1); // a desktop session, as far as the second start can tell
+    const process_result raised = run_process(brimtag_executable(), {});
+    EXPECT_EQ(raised.exit_status, 3);
+    EXPECT_EQ(raised.standard_error, "brimtag: brimtag is already running for this user; its "
+                                     "window was brought to the front (exit status 3)\n");
+    const process_result batch = run_process(brimtag_executable(), {"-f2"});
+    EXPECT_EQ(batch.exit_status, 3);
+    EXPECT_EQ(batch.standard_error,
+              "brimtag: another brimtag is running for this user; nothing was copied (exit status "
+              "3)\n");
+    ::unsetenv("DISPLAY");
+    const process_result elsewhere = run_process(brimtag_executable(), {});
+    EXPECT_EQ(elsewhere.exit_status, 3);
+    EXPECT_EQ(elsewhere.standard_error, batch.standard_error);
+
+    ASSERT_TRUE(window.send(SIGTERM));
+    EXPECT_EQ(window.wait_for_exit(60000), 0) << window.output();
+    EXPECT_FALSE(entry_exists(window_socket_path("brimtag")));
+}
 
 TEST(window_without_desktop_test, says_how_to_run_a_batch_and_ends_with_status_4) {
     temp_folder home;
