@@ -30,6 +30,11 @@ packages=(
     dpkg-dev
     file
     lintian
+    # the copy tests on a FUSE FAT target (no unnamed files, renames without replacing
+    # or hard links)
+    fuse3
+    fusefat
+    dosfstools
     # the benchmarks in bench/
     python3
     rsync

@@ -150,5 +150,64 @@ TEST_P(SafeCopy, TheSignalCleanupRemovesTheTemporaryFile) {
     }
 }
 
+TEST_P(SafeCopy, LongMultibyteAndNonUtf8NamesAreCopied) {
+    struct row {
+        const char* what;
+        std::string source_name;
+        std::string copy_name; // empty: no name can be made
+    };
+    std::string e_acute;
+    for (int i = 0; i < 125; ++i) {
+        e_acute += "\xc3\xa9";
+    }
+    const std::vector<row> rows{
+        {"255 bytes of two-byte characters", e_acute + ".txt", e_acute + "0.txt"},
+        {"bytes that are no UTF-8", "\xff\xfe-x.txt", "\xff\xfe-x0.txt"},
+        {"one byte too many", e_acute + ".txt2", ""},
+    };
+    va_num_AddText_Figure = 1;
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        va_var_ErrorList.reset_to_one_empty();
+        fs::remove_all(to());
+        fs::create_directory(to());
+        const std::string path = make_source(r.source_name, "named");
+        EXPECT_EQ(Copy_OneFile(path), !r.copy_name.empty());
+        if (r.copy_name.empty()) {
+            EXPECT_EQ(error_lines(), std::vector<std::string>{std::string(error_file_copy)});
+            EXPECT_EQ(folder_listing(to()), "");
+        } else {
+            EXPECT_EQ(r.copy_name.size() <= 255, true);
+            EXPECT_EQ(read_file(target(r.copy_name)), "named");
+            EXPECT_EQ(folder_listing(to()), r.copy_name);
+        }
+    }
+}
+
+TEST_P(SafeCopy, WhatRacersPutAtTheNameIsNeitherFollowedNorReplaced) {
+    const std::string outside = work_ / "outside.txt";
+    const std::string missing = work_ / "missing.txt";
+    write_file(outside, "outside");
+    const name_watch watch([&](const std::string& folder, const std::string& name) {
+        const std::string at = folder + "/" + name;
+        if (name == "r0.txt") {
+            fs::create_symlink(outside, at);
+        } else if (name == "r1.txt") {
+            fs::create_symlink(missing, at);
+        } else if (name == "r2.txt") {
+            fs::create_directory(at);
+        }
+    });
+    EXPECT_TRUE(Copy_OneFile(make_source("r.txt", "mine")));
+    EXPECT_EQ(read_file(target("r3.txt")), "mine");
+    EXPECT_EQ(read_file(outside), "outside");
+    EXPECT_FALSE(entry_exists(missing)) << "the copy followed a planted symlink";
+    EXPECT_TRUE(fs::is_symlink(target("r0.txt")));
+    EXPECT_TRUE(fs::is_symlink(target("r1.txt")));
+    EXPECT_TRUE(fs::is_directory(target("r2.txt")));
+    EXPECT_EQ(folder_listing(to()), "r0.txt r1.txt r2.txt r3.txt");
+    EXPECT_TRUE(error_lines().empty());
+}
+
 } // namespace
 } // namespace brimtag::testing

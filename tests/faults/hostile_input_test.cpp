@@ -4,7 +4,10 @@
 
 #include "tests/faults/faults_fixture.h"
 
+#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
+#include <map>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -174,6 +177,70 @@ TEST_P(TargetRemoved, TheRunEndsWithLinesForTheRestAndWritesNowhereElse) {
     EXPECT_EQ(tree_snapshot(work(""), work("dst")), before) << "written outside the target";
     std::printf("figure: target removed (%s temporaries): %d of %d files listed as not copied\n",
                 GetParam().name, listed, file_count);
+}
+
+// The target folder is moved away and a symlink put in its place while a batch runs, and
+// a source waiting its turn is swapped for a fifo. Each file lands whole in the folder the
+// path named when its turn came, no temporary file is left in either folder, and the fifo
+// neither hangs the run nor is copied.
+class SwappedDuringABatch : public faults_test,
+                            public ::testing::WithParamInterface<program_flavour> {};
+
+INSTANTIATE_TEST_SUITE_P(Programs, SwappedDuringABatch,
+                         ::testing::Values(real_program(), hidden_name_program(),
+                                           hidden_link_program(), in_place_program()),
+                         flavour_name);
+
+TEST_P(SwappedDuringABatch, EveryFileLandsWholeOnceAndTheFifoIsNotRead) {
+    constexpr int file_count = 200;
+    constexpr int swapped_source = 150;
+    const std::string content(128 * 1024, 'c');
+    std::vector<std::string> arguments{"-f3", "-p" + work("dst")};
+    for (int k = 0; k < file_count; ++k) {
+        arguments.push_back(work("src/f" + std::to_string(k) + ".bin"));
+        write_file(arguments.back(), content);
+    }
+    fs::create_directories(work("dst"));
+    fs::create_directories(work("other"));
+
+    running_program running = start(arguments, GetParam().path);
+    ASSERT_TRUE(running.started());
+    std::error_code error;
+    while (!running.wait_for(std::chrono::milliseconds(0)) &&
+           std::distance(fs::directory_iterator(work("dst"), error), fs::directory_iterator()) <
+               3) {
+    }
+    const std::string fifo = work("src/f" + std::to_string(swapped_source) + ".bin");
+    fs::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // In one step, so the path never names nothing: the folder and a symlink trade places.
+    fs::create_directory_symlink(work("other"), work("moved"));
+    ASSERT_EQ(::renameat2(AT_FDCWD, work("moved").c_str(), AT_FDCWD, work("dst").c_str(),
+                          RENAME_EXCHANGE),
+              0);
+    const batch_run run = collect(running, std::chrono::seconds(60));
+
+    ASSERT_TRUE(run.status) << "the batch did not end";
+    EXPECT_TRUE(run.exited_with(0)) << describe_status(run.status) << run.output << run.errors;
+    std::map<std::string, int> copies; // source number -> copies found
+    int moved = 0;
+    for (const char* folder : {"moved", "other"}) {
+        EXPECT_TRUE(temporary_names(work(folder)).empty()) << folder;
+        for (const auto& entry : fs::directory_iterator(work(folder))) {
+            const std::string name = entry.path().filename().string();
+            ASSERT_EQ(name.rfind('.'), name.size() - 4) << name;
+            EXPECT_TRUE(read_file(entry.path()) == content) << folder << "/" << name;
+            ++copies[name.substr(1, name.size() - 4 - 1 - 3)];
+            moved += std::string(folder) == "moved" ? 1 : 0;
+        }
+    }
+    for (int k = 0; k < file_count; ++k) {
+        EXPECT_EQ(copies[std::to_string(k)], k == swapped_source ? 0 : 1) << "f" << k;
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    std::printf("figure: swapped target (%s): %d files in the moved folder, %d through the "
+                "symlink\n",
+                GetParam().name, moved, file_count - 1 - moved);
 }
 
 } // namespace
