@@ -65,6 +65,15 @@ TEST_F(copy_progress_test, cancel_lets_the_file_under_way_finish_and_starts_no_o
     EXPECT_EQ(form().lbl_Status->Text(), "Copied 5 of 5 files.");
 }
 
+TEST_F(copy_progress_test, copies_written_in_place_are_told_after_the_summary) {
+    ASSERT_TRUE(form().file_From->set_Selected(0, true));
+    {
+        const copy_scope weakest(nullptr, nullptr, copy_way::in_place);
+        QTest::mouseClick(form().cmd_Copy->widget(), Qt::LeftButton);
+    }
+    EXPECT_EQ(form().lbl_Status->Text(), "Copied 1 of 1 file. " + weakest_way_text(target_.str()));
+}
+
 TEST_F(copy_progress_test, the_texts_fit_the_frame_at_the_smallest_window) {
     // The smallest outer size the layout keeps (4800 x 3600 twips).
     ASSERT_TRUE(form().form().set_Width(4800));

@@ -34,7 +34,12 @@ protected:
     void SetUp() override {
         window_test::SetUp();
         ASSERT_EQ(twips_per_pixel(), 15.0) << "the figures below assume 96 DPI";
-        show_window();
+        // Without a frame the outer size is the client area, so the design size reaches
+        // the layout whole and the figures below hold.
+        start_window();
+        form().form().widget()->setWindowFlag(Qt::FramelessWindowHint);
+        form().Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form().form().widget()));
     }
 
     // Resizes the window from outside, as the user or the window manager does.
@@ -186,6 +191,25 @@ TEST_F(layout_test, releasing_the_horizontal_bar_resizes_the_folder_panes_of_bot
     EXPECT_EQ(w.pic_fra_Sub(13).Top(), top + 120);
     EXPECT_EQ(w.pic_fra_Sub(23).Top(), top + 120);
     EXPECT_EQ(w.pic_fra_Sub(14).Height(), frame_height() - (top + 120 + 855));
+}
+
+// A dragged bar is drawn above every pane it passes over; at rest the vertical bar, with
+// the copy button, lies above the horizontal one again.
+TEST_F(layout_test, a_dragged_bar_is_drawn_above_the_panes) {
+    frm_Main& w = form();
+    picture_box& bar = w.pic_Separater(0);
+    const QPoint pressed = at_twips(3000, 60);
+    const QObjectList& children = w.pic_fra_Main->widget()->children();
+    const auto vertical_bar_above = [&] {
+        return children.indexOf(w.pic_Separater(1).widget()) > children.indexOf(bar.widget());
+    };
+    EXPECT_TRUE(vertical_bar_above());
+    QTest::mousePress(bar.widget(), Qt::LeftButton, {}, pressed);
+    EXPECT_EQ(children.back(), bar.widget());
+    QTest::mouseMove(bar.widget(), pressed + QPoint(0, 40));
+    EXPECT_EQ(children.back(), bar.widget());
+    QTest::mouseRelease(bar.widget(), Qt::LeftButton, {}, pressed + QPoint(0, 40));
+    EXPECT_TRUE(vertical_bar_above());
 }
 
 TEST_F(layout_test, a_click_on_a_bar_without_moving_changes_no_size) {

@@ -6,6 +6,7 @@
 #include "state/mod_brimtag.h"
 #include "ui/help_file.h"
 
+#include <QApplication>
 #include <vector>
 
 namespace brimtag::testing {
@@ -198,6 +199,30 @@ TEST_F(startup_test, every_control_of_the_tree_is_found_by_its_name_in_its_conta
     EXPECT_FALSE(frame->windowIcon().isNull());
     EXPECT_EQ(form().mnu_File_Exit->Caption(), "E&xit");
     EXPECT_TRUE(form().mnu_Space_00->is_separator());
+}
+
+// The top panel and its four frames are drawn in the colour behind text (white by default),
+// the panes in the button face; an option button fills its background as its frame does.
+TEST_F(startup_test, the_top_panel_is_in_the_colour_behind_text_and_the_panes_in_the_button_face) {
+    start_window();
+    frm_Main& w = form();
+    const auto fill_of = [](control& c) {
+        QWidget* widget = c.widget();
+        return widget->palette().color(widget->backgroundRole());
+    };
+    const QColor behind_text = QApplication::palette().color(QPalette::Base);
+    const QColor button_face = QApplication::palette().color(QPalette::Button);
+    ASSERT_NE(behind_text, button_face);
+    EXPECT_EQ(fill_of(w.pic_fra_Sub(0)), behind_text);
+    for (int index = 0; index < 4; ++index) {
+        EXPECT_EQ(fill_of(w.pic_fra_Select(index)), behind_text) << index;
+    }
+    EXPECT_EQ(fill_of(w.opt_AddStrings(2)), behind_text);
+    EXPECT_EQ(fill_of(*w.chk_Use_Front), behind_text);
+    for (const int index : {11, 12, 13, 14, 21, 22, 23, 24}) {
+        EXPECT_EQ(fill_of(w.pic_fra_Sub(index)), button_face) << index;
+    }
+    EXPECT_EQ(fill_of(*w.pic_fra_Main), button_face);
 }
 
 } // namespace

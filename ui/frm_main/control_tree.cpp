@@ -270,6 +270,9 @@ void frm_Main::compose_source_column() {
     // The vertical bar comes after the horizontal one, so it lies above it where they
     // cross; the copy button rides on it.
     pic_Separater_[1] = make_panel(main, "pic_Separater(1)", 5460, 2730, 855, 5475);
+    for (auto& bar : pic_Separater_) {
+        bar->set_Grip(true);
+    }
     cmd_Copy = make_control<command_button>(pic_Separater_[1]->widget(), "cmd_Copy", 105, 2730, 645,
                                             645, std::string());
     cmd_Copy->set_Picture(copy_button_picture());

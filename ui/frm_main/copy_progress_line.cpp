@@ -19,6 +19,7 @@ using clock_type = std::chrono::steady_clock;
 constexpr const char* stopping_text = "Stopping after this file";
 
 struct progress_line final : copy_observer {
+    void way_chosen(const std::string& folder, copy_way way) override;
     void file_started(const copy_progress& file) override;
     void bytes_done(const copy_progress& progress) override;
     void name_taken(std::string_view, const std::string&, const std::string&) override;
@@ -41,6 +42,7 @@ struct progress_line final : copy_observer {
     int copied = 0;
     int not_copied = 0;
     bool cancelled = false;
+    std::string written_in_place; // a folder whose copies take the weakest way
     clock_type::time_point started;
     clock_type::time_point last_update;
     bool updated_once = false;
@@ -110,8 +112,15 @@ void progress_line::begin(const copy_progress_controls& shown) {
     copied = 0;
     not_copied = 0;
     cancelled = false;
+    written_in_place.clear();
     started = clock_type::now();
     updated_once = false;
+}
+
+void progress_line::way_chosen(const std::string& folder, copy_way way) {
+    if (way == copy_way::in_place && written_in_place.empty()) {
+        written_in_place = folder;
+    }
 }
 
 void progress_line::file_started(const copy_progress& file) {
@@ -197,6 +206,12 @@ std::string run_summary(int files, int copied, int not_copied) {
     return text + ".";
 }
 
+std::string weakest_way_text(const std::string& folder) {
+    return "The file system of " + folder +
+           " lets each copy be written only under its own name: a power cut during a copy "
+           "leaves that copy partial.";
+}
+
 std::string pace_text(std::chrono::steady_clock::duration elapsed, std::uint64_t done,
                       std::uint64_t total) {
     const double seconds = std::chrono::duration<double>(elapsed).count();
@@ -252,7 +267,11 @@ copy_progress_shown::~copy_progress_shown() {
         shown->set_Visible(false);
     }
     if (controls.show_summary) {
-        controls.show_summary(run_summary(line.files, line.copied, line.not_copied));
+        std::string summary = run_summary(line.files, line.copied, line.not_copied);
+        if (!line.written_in_place.empty()) {
+            summary += " " + weakest_way_text(line.written_in_place);
+        }
+        controls.show_summary(summary);
     }
 }
 

@@ -51,6 +51,9 @@ void cancel_copy_run();
 // The summary of a run: "Copied 7 of 10 files; 1 not copied; 2 not started."
 std::string run_summary(int files, int copied, int not_copied);
 
+// Said after the summary when the copies into the folder took the weakest way.
+std::string weakest_way_text(const std::string& folder);
+
 // The pace of a run that has gone on for elapsed with done of total bytes copied:
 // "12.5 MB/s, 0:42 left". Empty while the run is younger than pace_shown_after.
 std::string pace_text(std::chrono::steady_clock::duration elapsed, std::uint64_t done,

@@ -25,8 +25,12 @@ int nearest_twip(double value) {
 
 void frm_Main::end_separater_drag(int index) {
     pic_Separater(index).set_BackColor(system_colour::button_face);
+    pic_Separater(index).set_Grip(true);
     vp_bln_Separater_Drag = false;
     form_->set_AutoRedraw(false);
+    // Back to the designed stacking: the vertical bar, with the copy button, above.
+    pic_Separater(across).widget()->raise();
+    pic_Separater(between).widget()->raise();
 }
 
 void frm_Main::pic_Separater_MouseDown(int Index, int, int, double, double) {
@@ -35,6 +39,9 @@ void frm_Main::pic_Separater_MouseDown(int Index, int, int, double, double) {
             if (!pic_Separater(Index).set_BackColor(system_colour::button_shadow)) {
                 return false;
             }
+            // While dragged the bar is drawn above the panes it passes over.
+            pic_Separater(Index).set_Grip(false);
+            pic_Separater(Index).widget()->raise();
             vp_bln_Separater_Drag = true;
             form_->set_AutoRedraw(true);
             return true;

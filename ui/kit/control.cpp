@@ -160,6 +160,9 @@ bool control::set_BackColor(system_colour colour) {
     back_colour_ = colour;
     QPalette palette = widget_->palette();
     palette.setColor(QPalette::Window, colour_of(colour));
+    // Buttons fill their background from the button role: an option button on a white
+    // frame must not stand on a grey patch.
+    palette.setColor(widget_->backgroundRole(), colour_of(colour));
     widget_->setPalette(palette);
     widget_->setAutoFillBackground(true);
     return true;

@@ -4,7 +4,9 @@
 
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -27,12 +29,20 @@ protected:
         QWidget::resizeEvent(event);
         owner_.place_client();
         owner_.raise_resize_if_changed();
+        owner_.apply_wanted_outer();
+    }
+    void moveEvent(QMoveEvent* event) override {
+        QWidget::moveEvent(event);
+        owner_.apply_wanted_outer();
     }
     void showEvent(QShowEvent* event) override {
         QWidget::showEvent(event);
         owner_.place_client();
         owner_.last_reported_ = QSize(-1, -1);
         owner_.raise_resize_if_changed();
+        owner_.apply_wanted_outer();
+        // The window manager frames the window after it is mapped.
+        QTimer::singleShot(0, this, [this] { owner_.apply_wanted_outer(); });
     }
     void changeEvent(QEvent* event) override {
         QWidget::changeEvent(event);
@@ -118,27 +128,74 @@ int form_window::Height() const {
     return to_twips(frame_->frameGeometry().height());
 }
 
-bool form_window::set_Width(int twips) {
-    const int decoration = frame_->frameGeometry().width() - frame_->width();
-    const int pixels = twips_to_pixels(twips) - decoration;
-    if (twips < 0 || pixels < 0) {
-        return false;
+QSize form_window::decoration() const {
+    return frame_->frameGeometry().size() - frame_->size();
+}
+
+QSize form_window::fitted(QSize outer) const {
+    const QScreen* screen = frame_->screen();
+    if (screen == nullptr) {
+        return outer;
     }
-    frame_->resize(pixels, frame_->height());
+    return outer.boundedTo(screen->availableGeometry().size());
+}
+
+void form_window::resize_outer(QSize outer) {
+    const QSize client = fitted(outer) - decoration();
+    frame_->resize(client.expandedTo(QSize(0, 0)));
     place_client();
     raise_resize_if_changed();
+}
+
+void form_window::apply_wanted_outer() {
+    if (!frame_->isVisible()) {
+        return;
+    }
+    const QSize framing = decoration();
+    if (wanted_outer_.isValid() && !framing.isNull()) {
+        const QSize outer = wanted_outer_;
+        wanted_outer_ = QSize();
+        resize_outer(outer);
+    }
+    // A frame reaching past the screen's edge comes back inside it, close button and all.
+    if (const QScreen* screen = frame_->screen(); screen != nullptr) {
+        const QRect room = screen->availableGeometry();
+        const QRect outer = frame_->frameGeometry();
+        if (!room.contains(outer) && outer.width() <= room.width() &&
+            outer.height() <= room.height()) {
+            const int left =
+                std::clamp(outer.left(), room.left(), room.right() - outer.width() + 1);
+            const int top = std::clamp(outer.top(), room.top(), room.bottom() - outer.height() + 1);
+            frame_->move(left, top);
+        }
+    }
+}
+
+bool form_window::set_Width(int twips) {
+    const int outer = twips_to_pixels(twips);
+    if (twips < 0 || outer - decoration().width() < 0) {
+        return false;
+    }
+    const QSize wanted(outer, frame_->frameGeometry().height());
+    if (decoration().isNull()) {
+        wanted_outer_ =
+            QSize(outer, wanted_outer_.isValid() ? wanted_outer_.height() : frame_->height());
+    }
+    resize_outer(wanted);
     return true;
 }
 
 bool form_window::set_Height(int twips) {
-    const int decoration = frame_->frameGeometry().height() - frame_->height();
-    const int pixels = twips_to_pixels(twips) - decoration;
-    if (twips < 0 || pixels < 0) {
+    const int outer = twips_to_pixels(twips);
+    if (twips < 0 || outer - decoration().height() < 0) {
         return false;
     }
-    frame_->resize(frame_->width(), pixels);
-    place_client();
-    raise_resize_if_changed();
+    const QSize wanted(frame_->frameGeometry().width(), outer);
+    if (decoration().isNull()) {
+        wanted_outer_ =
+            QSize(wanted_outer_.isValid() ? wanted_outer_.width() : frame_->width(), outer);
+    }
+    resize_outer(wanted);
     return true;
 }
 

@@ -28,7 +28,10 @@ public:
     std::string Caption() const;
     bool set_Caption(const std::string& caption);
 
-    // Outer size, title bar and borders included once the window manager has framed it.
+    // Outer size, title bar and borders included. Set before the window manager has framed
+    // the window, the size is kept and given to the framed window once its frame is known,
+    // so the outer size is the size set. Never larger than the screen's available area (at
+    // any scale factor): a larger size is cut down to it.
     int Width() const;
     int Height() const;
     bool set_Width(int twips);
@@ -65,6 +68,13 @@ private:
     friend class frame;
     void place_client();
     void raise_resize_if_changed();
+    // The frame's decoration (title bar and borders) in pixels, as far as known.
+    QSize decoration() const;
+    // The outer size in pixels cut down to the screen's available area.
+    QSize fitted(QSize outer) const;
+    void resize_outer(QSize outer);
+    // Gives a window framed since the size was set its outer size, and keeps it on screen.
+    void apply_wanted_outer();
 
     frame* frame_;
     QWidget* client_;
@@ -72,6 +82,7 @@ private:
     QStatusBar* status_bar_ = nullptr;
     bool auto_redraw_ = false;
     QSize last_reported_;
+    QSize wanted_outer_; // set before the frame was known; invalid once applied
 };
 
 } // namespace brimtag

@@ -1,5 +1,7 @@
 #include "ui/kit/picture_box.h"
 
+#include <QPainter>
+
 #include "ui/kit/twips.h"
 
 #include <QMouseEvent>
@@ -59,8 +61,28 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override {
         raise_event(owner_.on_mouse_up, button_code(event->button()), *event);
     }
+    void paintEvent(QPaintEvent* event) override {
+        QFrame::paintEvent(event);
+        if (owner_.grip_) {
+            draw_grip();
+        }
+    }
 
 private:
+    // A line along the bar's whole length, in the palette's mid colour, so the bar
+    // reads as a bar between panes of the same colour.
+    void draw_grip() {
+        QPainter painter(this);
+        painter.setPen(QPen(palette().color(QPalette::Mid), 1));
+        const QRect area = contentsRect();
+        const QPoint middle = area.center();
+        if (area.width() >= area.height()) {
+            painter.drawLine(area.left(), middle.y(), area.right(), middle.y());
+        } else {
+            painter.drawLine(middle.x(), area.top(), middle.x(), area.bottom());
+        }
+    }
+
     void raise_event(const std::function<void(int, int, double, double)>& handler, int button,
                      const QMouseEvent& event) {
         if (!handler) {
@@ -79,6 +101,12 @@ picture_box::picture_box(QWidget* container, const std::string& name) {
     widget->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     widget->setLineWidth(border_pixels);
     attach(widget, name);
+}
+
+bool picture_box::set_Grip(bool shown) {
+    grip_ = shown;
+    widget()->update();
+    return true;
 }
 
 bool picture_box::set_BorderStyle(int style) {

@@ -16,6 +16,9 @@ public:
     picture_box(QWidget* container, const std::string& name);
 
     int BorderStyle() const { return border_style_; }
+
+    // A splitter bar's grip: a line along its whole length in the palette's mid colour.
+    bool set_Grip(bool shown);
     bool set_BorderStyle(int style);
 
     // The client area in twips.
@@ -33,6 +36,7 @@ private:
     class frame;
     int border_twips() const;
     int border_style_ = 1;
+    bool grip_ = false;
 };
 
 } // namespace brimtag

@@ -6,10 +6,12 @@ namespace brimtag {
 
 QPalette::ColorRole palette_role(system_colour colour) {
     switch (colour) {
+    // The classic window colour is the colour behind text (white by default), distinct
+    // from the button face of the window and its panes.
     case system_colour::window_background:
-        return QPalette::Window;
+        return QPalette::Base;
     case system_colour::window_text:
-        return QPalette::WindowText;
+        return QPalette::Text;
     case system_colour::button_face:
         return QPalette::Button;
     case system_colour::button_shadow:

@@ -8,11 +8,11 @@ namespace brimtag {
 // The system colours the window uses, by role; each maps to a QPalette role of the
 // application's palette, so the window follows the desktop's colour scheme.
 enum class system_colour {
-    window_background, // the background of windows and panels
+    window_background, // the colour behind text (a box's, a list's): the top panel and its frames
     window_text,       // text on that background
-    button_face,
-    button_shadow, // a splitter bar being dragged
-    info_text,     // the error view's text
+    button_face,       // the window and its panes
+    button_shadow,     // a splitter bar being dragged
+    info_text,         // the error view's text
     info_background,
 };
 
