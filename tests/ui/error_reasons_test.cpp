@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QToolTip>
+#include <filesystem>
 
 namespace brimtag::testing {
 namespace {
@@ -131,6 +132,17 @@ TEST_F(error_reasons_test, hostile_names_show_escaped_one_line_each) {
         }
     }
     EXPECT_EQ(listed, kept);
+}
+
+// The status line names the target folder; a folder name cannot break it either.
+class status_line_test : public window_test {};
+
+TEST_F(status_line_test, the_target_folder_is_shown_escaped) {
+    const std::string hostile = target_ / "x\x1b[2Jy\\z";
+    std::filesystem::create_directories(hostile);
+    write_settings("[BrimTag]\nPath_From=" + source_.str() + "\nPath_To=" + hostile + "\n");
+    show_window();
+    EXPECT_EQ(form().lbl_Target->Text(), "Copies go to " + (target_ / "x\\x1b[2Jy\\\\z"));
 }
 
 } // namespace

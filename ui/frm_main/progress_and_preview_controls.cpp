@@ -6,6 +6,7 @@
 #include "ui/frm_main/frm_main.h"
 
 #include "state/mod_brimtag.h"
+#include "text/display_text.h"
 
 #include <QStatusBar>
 
@@ -59,12 +60,13 @@ void frm_Main::compose_status_line() {
     }
 }
 
+// The notices name folders: shown escaped, like every path the window shows.
 void frm_Main::show_notice(const std::string& text) {
-    lbl_Status->set_Text(text);
+    lbl_Status->set_Text(escaped_for_display(text));
 }
 
 void frm_Main::refresh_target_line() {
-    lbl_Target->set_Text("Copies go to " + va_str_Path_To);
+    lbl_Target->set_Text("Copies go to " + escaped_for_display(va_str_Path_To));
     lbl_Target->widget()->setAccessibleName(QString::fromStdString(lbl_Target->Text()));
 }
 
