@@ -112,10 +112,9 @@ void overlap_run::look_ahead(int index, int upper) {
     if (!pool_) {
         return;
     }
-    int room = pool_->room();
     // Refilled when half is free, so that the workers are woken together and not once a
     // file, and the files done meanwhile make groups that share one flush.
-    if (room < refill_) {
+    if (pool_->room() < refill_) {
         return;
     }
     // Only the unnamed way runs ahead: a hidden name is written at its turn.
@@ -130,6 +129,7 @@ void overlap_run::look_ahead(int index, int upper) {
             return;
         }
     }
+    int room = pool_->room(); // the folder's descriptor counts too
     int next = std::max(offered_upto_, index) + 1;
     bool offered = false;
     for (; next <= upper && room > 0 && va_var_FileList.has(next); ++next) {

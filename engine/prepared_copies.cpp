@@ -78,8 +78,8 @@ std::shared_ptr<const overlap_folder> prepared_copies::open_folder(const std::st
 // Every worker may hold a source open besides the file it writes; every offer will hold
 // its file until it is closed.
 int prepared_copies::reserved() const {
-    return limits_.workers + folders_ + busy_abandoned_ + static_cast<int>(jobs_.size()) +
-           static_cast<int>(to_close_.size());
+    return limits_.workers + folders_ + busy_abandoned_ + taken_open_ + being_closed_ +
+           static_cast<int>(jobs_.size()) + static_cast<int>(to_close_.size());
 }
 
 int prepared_copies::room() const {
@@ -140,6 +140,9 @@ std::optional<prepared_copy> prepared_copies::take(int index) {
     jobs_.pop_front();
     release_bytes(*j);
     j->copy.durable = j->state == job_state::durable;
+    if (j->copy.made.fd >= 0) {
+        ++taken_open_;
+    }
     prepared_copy taken = std::move(j->copy);
     return taken;
 }
@@ -148,6 +151,7 @@ void prepared_copies::close_later(int fd) {
     bool wake_one = false;
     {
         std::lock_guard<std::mutex> hold(lock_);
+        taken_open_ = std::max(0, taken_open_ - 1);
         to_close_.push_back(fd);
         wake_one = to_close_.size() >= close_batch;
     }
@@ -187,16 +191,24 @@ bool prepared_copies::stop() {
     }
     jobs_.clear();
     // The space the prepared files held must be free again before the run goes on.
+    close_waiting(hold);
+    job_done_.wait(hold, [&] { return busy_abandoned_ == 0; });
+    return had_any;
+}
+
+// The files are closed without the lock, but still count as reserved until they are.
+void prepared_copies::close_waiting(std::unique_lock<std::mutex>& hold) {
     std::vector<int> closing;
     closing.swap(to_close_);
+    const int count = static_cast<int>(closing.size());
+    being_closed_ += count;
     hold.unlock();
     for (int fd : closing) {
         ::close(fd);
     }
     hold.lock();
-    count_descriptors(-static_cast<int>(closing.size()));
-    job_done_.wait(hold, [&] { return busy_abandoned_ == 0; });
-    return had_any;
+    being_closed_ -= count;
+    count_descriptors(-count);
 }
 
 int prepared_copies::peak_descriptors() const {
@@ -230,14 +242,7 @@ void prepared_copies::work() {
             return false;
         });
         if (!to_close_.empty()) {
-            std::vector<int> closing;
-            closing.swap(to_close_);
-            hold.unlock();
-            for (int fd : closing) {
-                ::close(fd);
-            }
-            hold.lock();
-            count_descriptors(-static_cast<int>(closing.size()));
+            close_waiting(hold);
             job_done_.notify_all(); // room for more offers
             continue;
         }

@@ -87,7 +87,7 @@ public:
     std::optional<prepared_copy> take(int index);
 
     // A prepared file the run is done with: a worker closes it.
-    void close_later(int fd);
+    void close_later(int fd); // every file take() gave comes back here
 
     // Discards every offer and every prepared file, waits for the work under way and
     // takes no more offers: the run goes on one by one. False when nothing was in flight.
@@ -103,10 +103,11 @@ private:
     void work();
     void flush();
     bool job_finished(const job& j) const;
-    void drop(const std::shared_ptr<job>& j); // with the lock held
-    void release_bytes(job& j);               // with the lock held
-    void count_descriptors(int change);       // with the lock held
-    int reserved() const;                     // with the lock held
+    void drop(const std::shared_ptr<job>& j);               // with the lock held
+    void release_bytes(job& j);                             // with the lock held
+    void count_descriptors(int change);                     // with the lock held
+    int reserved() const;                                   // with the lock held
+    void close_waiting(std::unique_lock<std::mutex>& hold); // with the lock held
 
     const overlap_limits limits_;
     mutable std::mutex lock_;
@@ -120,6 +121,8 @@ private:
     std::atomic<int> descriptors_{0};
     std::atomic<int> peak_{0};
     int busy_abandoned_ = 0;        // dropped while a worker or the flusher still holds them
+    int taken_open_ = 0;            // prepared files taken by the run, not yet handed back
+    int being_closed_ = 0;          // out of to_close_, their close() under way
     std::uint64_t bytes_ = 0;       // the data of the prepared files not yet taken
     const std::size_t flush_group_; // files done that are flushed without being waited for
     std::size_t done_unflushed_ = 0;
