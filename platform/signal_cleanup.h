@@ -41,6 +41,7 @@ public:
 
     // Keeps `name` of the folder `folder_fd` for removal until drop(); the folder must stay
     // open that long. False, and nothing kept, when the name is too long for an entry.
+    // add and drop are called by one thread, the one that takes the copies' names.
     bool add(entry& file, int folder_fd, std::string_view name) noexcept;
     // Forgets the file (done, or removed by its writer). Not from a signal handler.
     void drop(entry& file) noexcept;

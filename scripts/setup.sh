@@ -30,11 +30,13 @@ packages=(
     dpkg-dev
     file
     lintian
-    # the copy tests on a FUSE FAT target (no unnamed files, renames without replacing
-    # or hard links)
+    # the copy tests on FUSE FAT and exFAT targets (no unnamed files, renames without
+    # replacing or hard links)
     fuse3
     fusefat
     dosfstools
+    exfat-fuse
+    exfatprogs
     # the benchmarks in bench/
     python3
     rsync

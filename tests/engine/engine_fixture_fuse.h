@@ -1,11 +1,13 @@
 #pragma once
 
-// A FAT file system of the FUSE driver (fusefat) mounted over a folder for the length of a
-// test: a target without unnamed files, without rename-without-replacing and without hard
-// links, as camera cards and USB sticks are under such drivers. It needs root, /dev/fuse,
-// mkfs.vfat and fusefat (scripts/setup.sh installs them); skip_reason() says what is
-// missing.
+// A FAT or exFAT file system of a FUSE driver (fusefat, exfat-fuse) mounted over a folder
+// for the length of a test: a target without unnamed files, without rename-without-
+// replacing and without hard links, as camera cards and USB sticks are under such drivers.
+// It needs root, /dev/fuse and the driver and its mkfs (scripts/setup.sh installs them),
+// and for exFAT a free loop device; skip_reason() says what is missing.
 
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -14,35 +16,48 @@
 
 namespace brimtag::testing {
 
-class fat_fuse_mount {
+enum class fuse_kind { fat, exfat };
+
+class fuse_mount {
 public:
     // An image of `size_kib` KiB beside the folder, formatted and mounted over it.
-    fat_fuse_mount(const std::string& folder, int size_kib)
+    fuse_mount(const std::string& folder, fuse_kind kind, int size_kib)
         : folder_(folder), image_(folder + ".img") {
+        const bool fat = kind == fuse_kind::fat;
+        const std::string mkfs = fat ? "mkfs.vfat" : "mkfs.exfat";
+        const std::string driver = fat ? "fusefat" : "mount.exfat-fuse";
         if (::geteuid() != 0) {
             reason_ = "mounting a FUSE file system needs root";
         } else if (::access("/dev/fuse", R_OK | W_OK) != 0) {
             reason_ = "there is no /dev/fuse";
-        } else if (!on_path("mkfs.vfat") || !on_path("fusefat")) {
-            reason_ = "mkfs.vfat or fusefat is not installed (scripts/setup.sh installs them)";
-        } else if (!run("truncate -s " + std::to_string(size_kib) + "K '" + image_ +
-                        "' && mkfs.vfat '" + image_ + "' >/dev/null 2>&1")) {
-            reason_ = "cannot make a FAT image";
-        } else if (!run("fusefat -o rw+ '" + image_ + "' '" + folder_ + "' >/dev/null 2>&1")) {
-            reason_ = "fusefat cannot mount the image here";
+        } else if (!on_path(mkfs) || !on_path(driver) || (!fat && !on_path("losetup"))) {
+            reason_ = mkfs + " or " + driver + " is not installed (scripts/setup.sh installs them)";
+        } else if (!run("truncate -s " + std::to_string(size_kib) + "K '" + image_ + "' && " +
+                        mkfs + " '" + image_ + "' >/dev/null 2>&1")) {
+            reason_ = "cannot make the image";
+        } else if (fat) {
+            mounted_ = run("fusefat -o rw+ '" + image_ + "' '" + folder_ + "' >/dev/null 2>&1");
         } else {
-            mounted_ = true;
+            loop_ = output_of("losetup -f --show '" + image_ + "' 2>/dev/null");
+            mounted_ = !loop_.empty() &&
+                       run("mount.exfat-fuse '" + loop_ + "' '" + folder_ + "' >/dev/null 2>&1");
+        }
+        if (reason_.empty() && !mounted_) {
+            reason_ = driver + " cannot mount the image here (no loop device?)";
         }
     }
-    ~fat_fuse_mount() {
+    ~fuse_mount() {
         if (mounted_ && ::umount2(folder_.c_str(), 0) != 0) {
             ::umount2(folder_.c_str(), MNT_DETACH);
+        }
+        if (!loop_.empty()) {
+            run("losetup -d '" + loop_ + "' >/dev/null 2>&1");
         }
         std::error_code ignored;
         std::filesystem::remove(image_, ignored);
     }
-    fat_fuse_mount(const fat_fuse_mount&) = delete;
-    fat_fuse_mount& operator=(const fat_fuse_mount&) = delete;
+    fuse_mount(const fuse_mount&) = delete;
+    fuse_mount& operator=(const fuse_mount&) = delete;
 
     bool mounted() const { return mounted_; }
     const std::string& skip_reason() const { return reason_; }
@@ -52,9 +67,25 @@ private:
     static bool on_path(const std::string& tool) {
         return run("command -v " + tool + " >/dev/null 2>&1");
     }
+    // The first line the command prints.
+    static std::string output_of(const std::string& command) {
+        std::string line;
+        if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
+            std::array<char, 256> text{};
+            if (std::fgets(text.data(), text.size(), pipe) != nullptr) {
+                line = text.data();
+            }
+            ::pclose(pipe);
+        }
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
+            line.pop_back();
+        }
+        return line;
+    }
 
     std::string folder_;
     std::string image_;
+    std::string loop_;
     std::string reason_;
     bool mounted_ = false;
 };

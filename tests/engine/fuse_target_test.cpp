@@ -1,4 +1,4 @@
-// Copies onto a FUSE FAT file system, which has no unnamed files, no rename without
+// Copies onto FUSE FAT and exFAT file systems, which have no unnamed files, no rename without
 // replacing and no hard links: the run finds the weakest way, says so once, and still
 // copies; what the file system refuses and what others create at a name come out as on
 // any disk.
@@ -7,6 +7,7 @@
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/engine_fixture_fuse.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
@@ -32,23 +33,31 @@ private:
     copy_scope scope_{this};
 };
 
-class FuseTarget : public EngineTest {
+class FuseTarget : public EngineTest, public ::testing::WithParamInterface<fuse_kind> {
 protected:
-    void mount(int size_kib = 4096) {
-        fat_ = std::make_unique<fat_fuse_mount>(to(), size_kib);
-        if (!fat_->mounted()) {
-            GTEST_SKIP() << fat_->skip_reason();
+    // exFAT takes 8 MiB at least.
+    void mount(int size_kib = 8192) {
+        size_kib_ = GetParam() == fuse_kind::exfat ? std::max(size_kib, 8192) : size_kib;
+        fuse_ = std::make_unique<fuse_mount>(to(), GetParam(), size_kib_);
+        if (!fuse_->mounted()) {
+            GTEST_SKIP() << fuse_->skip_reason();
         }
     }
     void TearDown() override {
-        fat_.reset();
+        fuse_.reset();
         EngineTest::TearDown();
     }
 
-    std::unique_ptr<fat_fuse_mount> fat_;
+    int size_kib_ = 0;
+    std::unique_ptr<fuse_mount> fuse_;
 };
 
-TEST_F(FuseTarget, ARunTakesTheWeakestWaySaysSoOnceAndCopies) {
+INSTANTIATE_TEST_SUITE_P(Drivers, FuseTarget, ::testing::Values(fuse_kind::fat, fuse_kind::exfat),
+                         [](const ::testing::TestParamInfo<fuse_kind>& info) {
+                             return std::string(info.param == fuse_kind::fat ? "Fat" : "Exfat");
+                         });
+
+TEST_P(FuseTarget, ARunTakesTheWeakestWaySaysSoOnceAndCopies) {
     mount();
     const std::string a = make_source("a.txt", "alpha");
     const std::string b = make_source("b.txt", "beta");
@@ -67,7 +76,7 @@ TEST_F(FuseTarget, ARunTakesTheWeakestWaySaysSoOnceAndCopies) {
     EXPECT_EQ(read_file(target("b0.txt")), "beta");
 }
 
-TEST_F(FuseTarget, NamesTheFileSystemRefusesFailWithTheirCause) {
+TEST_P(FuseTarget, NamesTheFileSystemRefusesFailWithTheirCause) {
     mount();
     struct row {
         const char* what;
@@ -90,7 +99,7 @@ TEST_F(FuseTarget, NamesTheFileSystemRefusesFailWithTheirCause) {
     }
 }
 
-TEST_F(FuseTarget, ANameTakenByAFolderOrACaseVariantIsNeverReplaced) {
+TEST_P(FuseTarget, ANameTakenByAFolderOrACaseVariantIsNeverReplaced) {
     mount();
     // The racer takes each name just before the copy would: a folder, then the same name
     // in other letter case (the same entry on FAT).
@@ -108,8 +117,8 @@ TEST_F(FuseTarget, ANameTakenByAFolderOrACaseVariantIsNeverReplaced) {
     EXPECT_TRUE(error_lines().empty());
 }
 
-TEST_F(FuseTarget, ASparseSourceIsCopiedWholeWhereTheTargetKeepsNoHoles) {
-    mount(8192); // the holes take room here
+TEST_P(FuseTarget, ASparseSourceIsCopiedWholeWhereTheTargetKeepsNoHoles) {
+    mount(8192); // the holes may take room
     const std::string path = source("s.img");
     const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY, 0644);
     ASSERT_GE(fd, 0);
@@ -120,9 +129,10 @@ TEST_F(FuseTarget, ASparseSourceIsCopiedWholeWhereTheTargetKeepsNoHoles) {
     EXPECT_TRUE(read_file(target("s0.img")) == read_file(path));
 }
 
-TEST_F(FuseTarget, AFullFileSystemLeavesNothingUnderTheName) {
+TEST_P(FuseTarget, AFullFileSystemLeavesNothingUnderTheName) {
     mount(1024);
-    EXPECT_FALSE(Copy_OneFile(make_source("big.bin", std::string(std::size_t{2} << 20, 'b'))));
+    const std::size_t too_big = (static_cast<std::size_t>(size_kib_) + 1024) << 10;
+    EXPECT_FALSE(Copy_OneFile(make_source("big.bin", std::string(too_big, 'b'))));
     EXPECT_EQ(error_lines(), std::vector<std::string>{std::string(error_file_copy)});
     EXPECT_EQ(folder_listing(to()), "");
     EXPECT_TRUE(Copy_OneFile(make_source("small.txt", "fits")));
