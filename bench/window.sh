@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Window benchmark: the time from start to the window shown, with an ordinary source folder
-# and with a source folder of 100,000 files (which the source file list reads at start-up).
+# Window benchmark: the time from start to the window shown, with ordinary folders and with
+# a folder of 100,000 files on both sides (the file lists read them once the window shows).
 #
 #   bench/window.sh [path/to/brimtag]     # default: a release build in build-bench-window/
 #   RUNS=9 bench/window.sh                # more rounds (median printed)
@@ -37,12 +37,13 @@ fi
 
 now_ns() { date +%s%N; }
 
-# One start: prints the milliseconds from the start to the window shown.
+# One start with these source and target folders: prints the milliseconds from the start
+# to the window shown.
 shown_after() {
-    local source="$1" folder="$work/program"
+    local source="$1" target="$2" folder="$work/program"
     rm -rf "$folder" && mkdir -p "$folder"
     cp "$program" "$folder/brimtag"
-    printf '[BrimTag]\nPath_From=%s\nPath_To=%s\n' "$source" "$work/small" >"$folder/brimtag.ini"
+    printf '[BrimTag]\nPath_From=%s\nPath_To=%s\n' "$source" "$target" >"$folder/brimtag.ini"
     local start end pid mask line
     start=$(now_ns)
     HOME="$work/home" XDG_CONFIG_HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" \
@@ -76,8 +77,8 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 for case in small large; do
     times=()
     for _ in $(seq 1 "$runs"); do
-        times+=("$(shown_after "$work/$case")")
+        times+=("$(shown_after "$work/$case" "$work/$case")")
     done
-    printf '%-6s source folder: shown after %s ms (median of %s: %s)\n' "$case" \
+    printf '%-6s folders on both sides: shown after %s ms (median of %s: %s)\n' "$case" \
         "$(printf '%s\n' "${times[@]}" | median)" "$runs" "${times[*]}"
 done

@@ -7,6 +7,7 @@
 #include "ui/help_file.h"
 
 #include <QApplication>
+#include <QTest>
 #include <vector>
 
 namespace brimtag::testing {
@@ -223,6 +224,34 @@ TEST_F(startup_test, the_top_panel_is_in_the_colour_behind_text_and_the_panes_in
         EXPECT_EQ(fill_of(w.pic_fra_Sub(index)), button_face) << index;
     }
     EXPECT_EQ(fill_of(*w.pic_fra_Main), button_face);
+}
+
+// A saved folder of many files: start-up sets every value with its events as ever but
+// reads no file; the lists fill from the event loop once the window shows, in batches.
+TEST_F(startup_test, the_file_lists_fill_after_the_window_shows) {
+    constexpr int files = 3 * file_list::batch_size + 7;
+    for (int i = 0; i < files; ++i) {
+        write_file(source_ / ("f" + std::to_string(i) + ".txt"), "");
+    }
+    write_saved_folders();
+    start_window();
+    frm_Main& w = form();
+    EXPECT_EQ(va_str_Path_From, source_.str());
+    EXPECT_EQ(w.file_From->Path(), source_.str());
+    EXPECT_TRUE(w.file_From->listing_pending());
+    w.Show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.file_From->listing_pending(); }, 10000));
+    EXPECT_EQ(w.file_From->ListCount(), files);
+    EXPECT_EQ(w.file_From->List(0), "f0.txt");
+}
+
+TEST_F(startup_test, a_list_asked_for_its_entries_before_the_window_shows_reads_them_then) {
+    write_file(source_ / "a.txt", "a");
+    write_saved_folders();
+    start_window();
+    ASSERT_TRUE(form().file_From->listing_pending());
+    EXPECT_EQ(form().file_From->ListCount(), 1);
+    EXPECT_FALSE(form().file_From->listing_pending());
 }
 
 } // namespace

@@ -78,6 +78,8 @@ frm_Main::~frm_Main() {
 
 void frm_Main::Show() {
     form_->widget()->show();
+    file_From->release_listing();
+    file_To->release_listing();
 }
 
 picture_box& frm_Main::pic_fra_Sub(int index) {
@@ -106,6 +108,11 @@ void frm_Main::compose_controls() {
     compose_progress_and_preview();
     compose_source_column();
     compose_target_column();
+    // Start-up gives the file lists their folders, patterns and flags, with every event
+    // in its place, but their files are read once the window shows (Show): a saved folder
+    // of 100,000 files does not keep the window from coming up.
+    file_From->hold_listing();
+    file_To->hold_listing();
     set_tab_order();
     open_start_folders();
 }

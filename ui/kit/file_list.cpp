@@ -7,6 +7,7 @@
 #include "ui/kit/qt_yield.h"
 
 #include <QListView>
+#include <QTimer>
 #include <algorithm>
 
 namespace brimtag {
@@ -35,6 +36,19 @@ bool file_list::set_Path(const std::string& path) {
     if (*folder == path_) {
         return true;
     }
+    if (holding_) {
+        if (!file_reading(*folder, pattern_, filter_).is_open()) {
+            return false;
+        }
+        ++state_->generation; // a batched reading of another folder stops
+        model_->reset_rows({});
+        path_ = *folder;
+        pending_ = true;
+        if (on_path_change) {
+            on_path_change();
+        }
+        return true;
+    }
     switch (relist(*folder)) {
     case listing_result::refused:
         return false;
@@ -52,7 +66,70 @@ bool file_list::set_Path(const std::string& path) {
 
 // Lists the open folder again; nothing to do before the first folder.
 bool file_list::relist_open_folder() {
+    if (holding_ && !path_.empty()) {
+        ++state_->generation;
+        model_->reset_rows({});
+        pending_ = true;
+        return true;
+    }
     return path_.empty() || relist(path_) != listing_result::refused;
+}
+
+void file_list::hold_listing() {
+    holding_ = true;
+}
+
+void file_list::release_listing() {
+    holding_ = false;
+    if (!pending_) {
+        return;
+    }
+    auto reading = std::make_shared<file_reading>(path_, pattern_, filter_);
+    read_next_batch(std::move(reading), std::make_shared<std::vector<std::string>>(),
+                    ++state_->generation);
+}
+
+// One batch now, the next on a later turn of the event loop; the names show when the
+// folder has been read to its end, sorted. Anything that lists the folder meanwhile
+// (another folder, a new pattern, a reader that could not wait) ends this reading.
+void file_list::read_next_batch(std::shared_ptr<file_reading> reading,
+                                std::shared_ptr<std::vector<std::string>> names, unsigned mine) {
+    if (state_->generation != mine || !pending_) {
+        return;
+    }
+    if (reading->read_some(batch_size, *names)) {
+        QTimer::singleShot(0, view_,
+                           [this, reading, names, mine] { read_next_batch(reading, names, mine); });
+        return;
+    }
+    show_names(std::move(*names));
+}
+
+void file_list::complete_listing() const {
+    if (!pending_) {
+        return;
+    }
+    // The entries are this object's state that a reader asks for: reading them is no
+    // change a caller sees, so a const reader may do it.
+    auto& self = const_cast<file_list&>(*this);
+    ++self.state_->generation;
+    file_reading reading(path_, pattern_, filter_);
+    std::vector<std::string> names;
+    while (reading.read_some(batch_size, names)) {
+    }
+    self.show_names(std::move(names));
+}
+
+void file_list::show_names(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end(), name_before);
+    std::vector<name_list_model::row> rows;
+    rows.reserve(names.size());
+    for (std::string& name : names) {
+        QString shown = readable_name(name);
+        rows.push_back({std::move(name), std::move(shown), QIcon()});
+    }
+    model_->reset_rows(std::move(rows));
+    pending_ = false;
 }
 
 // The same pattern again reads nothing, so the selection stays.
@@ -117,23 +194,18 @@ file_list::listing_result file_list::relist(const std::string& folder) {
         }
     }
     --state->depth;
-    std::sort(names.begin(), names.end(), name_before);
-    std::vector<name_list_model::row> rows;
-    rows.reserve(names.size());
-    for (std::string& name : names) {
-        QString shown = readable_name(name);
-        rows.push_back({std::move(name), std::move(shown), QIcon()});
-    }
-    model_->reset_rows(std::move(rows));
+    show_names(std::move(names));
     path_ = folder;
     return listing_result::done;
 }
 
 int file_list::ListCount() const {
+    complete_listing();
     return model_->count();
 }
 
 std::string file_list::List(int index) const {
+    complete_listing();
     if (index < 0 || index >= model_->count()) {
         return {};
     }
@@ -141,6 +213,7 @@ std::string file_list::List(int index) const {
 }
 
 bool file_list::Selected(int index) const {
+    complete_listing();
     if (index < 0 || index >= model_->count()) {
         return false;
     }
@@ -148,6 +221,7 @@ bool file_list::Selected(int index) const {
 }
 
 bool file_list::set_Selected(int index, bool selected) {
+    complete_listing();
     if (index < 0 || index >= model_->count()) {
         return false;
     }
@@ -157,6 +231,7 @@ bool file_list::set_Selected(int index, bool selected) {
 }
 
 int file_list::ListIndex() const {
+    complete_listing();
     const QModelIndex current = view_->currentIndex();
     return current.isValid() ? current.row() : -1;
 }

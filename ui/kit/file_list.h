@@ -11,6 +11,10 @@
 class QListView;
 
 namespace brimtag {
+class file_reading;
+}
+
+namespace brimtag {
 
 class name_list_model;
 
@@ -63,6 +67,16 @@ public:
 
     // Whether a listing is under way (true only while events run inside a listing).
     bool listing() const { return state_->depth > 0; }
+
+    // While held, a new folder, pattern or flag is taken at once (Path and PathChange as
+    // ever, a folder that cannot be opened refused as ever) but its files are not read
+    // yet: a window can show itself before its lists hold 100,000 names. Released, the
+    // list reads them in batches from the event loop, letting the window draw between
+    // them. Whatever asks for the entries before then gets them read there and then.
+    void hold_listing();
+    void release_listing();
+    // Whether entries are still to be read.
+    bool listing_pending() const { return pending_; }
     // Entries read between two rounds of pending events.
     static constexpr int batch_size = 2000;
 
@@ -72,12 +86,19 @@ private:
     enum class listing_result { done, refused, superseded };
     listing_result relist(const std::string& folder);
     bool relist_open_folder();
+    // The entries of the open folder, read without a break, for a reader that cannot wait.
+    void complete_listing() const;
+    void read_next_batch(std::shared_ptr<file_reading> reading,
+                         std::shared_ptr<std::vector<std::string>> names, unsigned mine);
+    void show_names(std::vector<std::string> names);
 
     QListView* view_;
     name_list_model* model_;
     std::string path_;
     std::string pattern_ = "*.*";
     attribute_filter filter_;
+    bool holding_ = false;
+    bool pending_ = false;
     // Shared with the listings under way, which may outlive the list: a listing that comes
     // back from the pending events finds out from it whether it still counts.
     struct listing_state {
