@@ -82,3 +82,32 @@ for case in small large; do
     printf '%-6s folders on both sides: shown after %s ms (median of %s: %s)\n' "$case" \
         "$(printf '%s\n' "${times[@]}" | median)" "$runs" "${times[*]}"
 done
+
+# --- answering events during a copy of 100,000 files ------------------------------------
+# The window copies every file of a folder of 100,000 files of 1 KiB (durable, as the window
+# always copies) while a timer inside the program asks to run every 10 ms; how long it had
+# to wait is how long any event waited. Target: within 100 ms throughout the run.
+build_copy="$here/build-bench-window"
+cmake -S "$here" -B "$build_copy" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIMTAG_TESTS=OFF \
+    -DBRIMTAG_BENCH=ON >/dev/null
+cmake --build "$build_copy" --target window_copy_bench >/dev/null
+echo "making 100,000 files of 1 KiB to copy..." >&2
+mkdir -p "$work/copy_from"
+python3 - "$work/copy_from" <<'PYTHON'
+import os, sys
+block = os.urandom(1024)
+for i in range(100000):
+    with open(os.path.join(sys.argv[1], "f%06d.dat" % i), "wb") as f:
+        f.write(block)
+PYTHON
+for round in $(seq 1 "${COPY_RUNS:-1}"); do
+    rm -rf "$work/copy_to" "$work/copy_program"
+    mkdir -p "$work/copy_to" "$work/copy_program"
+    printf '[BrimTag]\nPath_From=%s\nPath_To=%s\n' "$work/copy_from" "$work/copy_to" \
+        >"$work/copy_program/brimtag.ini"
+    printf 'copy round %s: ' "$round"
+    HOME="$work/home" XDG_CONFIG_HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" \
+        "$build_copy/bin/window_copy_bench" "$work/copy_program"
+    copied=$(find "$work/copy_to" -type f | wc -l)
+    [[ "$copied" -eq 100000 ]] || echo "WARNING: $copied copies, not 100000"
+done
