@@ -45,7 +45,7 @@ for name in beach dunes harbour lighthouse market sunset; do
 done
 
 display=":$((100 + RANDOM % 100))"
-Xvfb "$display" -screen 0 1100x760x24 -nolisten tcp > /dev/null 2>&1 &
+Xvfb "$display" -screen 0 1280x900x24 -nolisten tcp > /dev/null 2>&1 &
 pids+=($!)
 export DISPLAY="$display"
 for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
@@ -86,9 +86,17 @@ stop_window() {
 }
 # shoot <name>: the window with its frame.
 shoot() {
-    xwd -root -silent | xwdtopnm 2> /dev/null | pnmcut -left 30 -top 0 -width 981 -height 664 |
-        pnmtopng -compression 9 > "$out/$1.png"
-    echo "$out/$1.png"
+    local x y width height left right top bottom
+    x="$(xwininfo -id "$window" | awk '/Absolute upper-left X/ { print $4 }')"
+    y="$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ { print $4 }')"
+    width="$(xwininfo -id "$window" | awk '/Width:/ { print $2 }')"
+    height="$(xwininfo -id "$window" | awk '/Height:/ { print $2 }')"
+    read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS |
+        sed 's/.*= //; s/,//g')
+    xwd -root -silent | xwdtopnm 2> /dev/null |
+        pnmcut -left $((x - left)) -top $((y - top)) -width $((width + left + right)) \
+            -height $((height + top + bottom)) | pnmtopng -compression 9 > "$out/$1.png"
+    echo "$out/$1.png: $((width + left + right))x$((height + top + bottom))"
 }
 mkdir -p "$out"
 

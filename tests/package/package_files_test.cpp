@@ -143,16 +143,35 @@ TEST_F(package_files_test, the_software_centre_entry_names_what_is_installed) {
     EXPECT_TRUE(entry_exists(installed("share/applications/org.brimtag.BrimTag.desktop")));
     EXPECT_NE(entry.find("<release version=\"" + program_version() + "\""), std::string::npos);
 
-    // Every screenshot has a caption, and its picture is installed too.
-    const std::regex screenshot(R"(<screenshot[^>]*>\s*<caption>([^<]+)</caption>\s*)"
-                                R"(<image[^>]*>[^<]*/([^/<]+)</image>)");
+    // Every screenshot has a caption, and its picture is installed too, of the size the
+    // entry gives (a PNG's width and height are the big-endian words at 16 and 20).
+    const std::regex screenshot(R"re(<screenshot[^>]*>\s*<caption>([^<]+)</caption>\s*)re"
+                                R"re(<image[^>]* width="(\d+)" height="(\d+)">)re"
+                                R"re([^<]*/([^/<]+)</image>)re");
     int pictures = 0;
     for (std::sregex_iterator at(entry.begin(), entry.end(), screenshot), end; at != end; ++at) {
         ++pictures;
-        const std::string picture = installed("share/brimtag/screenshots/" + (*at)[2].str());
-        EXPECT_EQ(read_file(picture).substr(0, 4), "\x89PNG") << picture;
+        const std::string picture = installed("share/brimtag/screenshots/" + (*at)[4].str());
+        const std::string png = read_file(picture);
+        ASSERT_GE(png.size(), 24u) << picture;
+        EXPECT_EQ(png.substr(0, 4), "\x89PNG") << picture;
+        const auto word_at = [&png](std::size_t at) {
+            unsigned long value = 0;
+            for (std::size_t k = 0; k < 4; ++k) {
+                value = value << 8 | static_cast<unsigned char>(png[at + k]);
+            }
+            return std::to_string(value);
+        };
+        EXPECT_EQ(word_at(16) + "x" + word_at(20), (*at)[2].str() + "x" + (*at)[3].str())
+            << picture;
+    }
+    int screenshots = 0;
+    for (std::size_t at = entry.find("</screenshot>"); at != std::string::npos;
+         at = entry.find("</screenshot>", at + 1)) {
+        ++screenshots;
     }
     EXPECT_GE(pictures, 1);
+    EXPECT_EQ(pictures, screenshots) << "a screenshot without a caption, size or picture";
 }
 
 // What bash offers when Tab is pressed at the end of the words, in the folder; each reply
