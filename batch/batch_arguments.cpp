@@ -8,12 +8,16 @@
 #include "text/str_helpers.h"
 
 #include <exception>
+#include <optional>
+#include <string>
+#include <system_error>
 
 namespace brimtag {
 namespace {
 
-// Whether the reading goes on, or ends through Main's guard.
-enum class reading { go_on, guard };
+// Whether the reading goes on (no value), or ends through Main's guard, and why.
+using reading = std::optional<std::string>;
+const reading go_on = std::nullopt;
 
 // Option letters are compared in small letters; only ASCII letters have another case here.
 char small_letter(char c) {
@@ -37,12 +41,12 @@ void reset_naming_options() {
 reading apply_figure(const std::string& argument) {
     const integer_part number = read_integer_part(value_from(argument, 3));
     if (number.status == integer_part_status::does_not_fit) {
-        return reading::guard;
+        return "the counter width '" + argument + "' does not fit 32 bits";
     }
     if (number.status == integer_part_status::fits && number.value >= 1) {
         va_num_AddText_Figure = number.value;
     }
-    return reading::go_on;
+    return go_on;
 }
 
 // -t<code>[<format>]: the codes are case-sensitive; only the date-time kind reads a format.
@@ -96,22 +100,28 @@ void apply_added_text(const std::string& argument) {
     }
 }
 
+reading unanswered(const std::string& path, const std::error_code& error) {
+    return "cannot tell whether '" + path + "' exists" + (error ? ": " + error.message() : "");
+}
+
 // The same folder and file tests as the copy's: a test that cannot answer ends Main
 // through its guard.
 reading apply_target_folder(const std::string& folder) {
-    const test_answer answer = folder_test(folder);
+    std::error_code error;
+    const test_answer answer = folder_test(folder, error);
     if (answer == test_answer::present) {
         va_str_Path_To = folder;
     }
-    return answer == test_answer::unanswered ? reading::guard : reading::go_on;
+    return answer == test_answer::unanswered ? unanswered(folder, error) : go_on;
 }
 
 reading apply_file(const std::string& path) {
-    const test_answer answer = file_test(path);
+    std::error_code error;
+    const test_answer answer = file_test(path, error);
     if (answer == test_answer::present) {
         va_var_FileList.append(path);
     }
-    return answer == test_answer::unanswered ? reading::guard : reading::go_on;
+    return answer == test_answer::unanswered ? unanswered(path, error) : go_on;
 }
 
 // Only "-" starts an option: "/" starts every absolute path on this system.
@@ -121,10 +131,10 @@ reading apply_option(const std::string& option) {
         return apply_figure(option);
     case 't':
         apply_type(option);
-        return reading::go_on;
+        return go_on;
     case 'a':
         apply_added_text(option);
-        return reading::go_on;
+        return go_on;
     case 'p':
         return apply_target_folder(value_from(option, 3));
     default:
@@ -137,7 +147,7 @@ reading apply_option(const std::string& option) {
 // Only an argument that is empty or all spaces is passed over, as a quoted blank is.
 reading handle_argument(const std::string& argument) {
     if (trim_spaces(argument).empty()) {
-        return reading::go_on;
+        return go_on;
     }
     if (argument.front() == '-') {
         return apply_option(argument);
@@ -147,19 +157,25 @@ reading handle_argument(const std::string& argument) {
 
 } // namespace
 
-bool read_batch_arguments(const std::vector<std::string>& arguments) {
+bool read_batch_arguments(const std::vector<std::string>& arguments, std::string* why_stopped) {
     // Running out of memory is the one unexpected failure left here; like the others it
     // ends the reading through the guard.
     try {
         reset_naming_options();
         for (const std::string& argument : arguments) {
-            if (handle_argument(argument) == reading::guard) {
+            if (const reading stop = handle_argument(argument)) {
+                if (why_stopped != nullptr) {
+                    *why_stopped = *stop;
+                }
                 return false;
             }
             yield();
         }
         return true;
     } catch (const std::exception&) {
+        if (why_stopped != nullptr) {
+            *why_stopped = "out of memory";
+        }
         return false;
     }
 }

@@ -13,7 +13,9 @@ namespace brimtag {
 //
 // Returns false when the reading ended through Main's guard: a counter width whose integer
 // part does not fit 32 bits, or an existence test that failed instead of answering. The
-// caller then copies nothing and shows nothing; the remaining arguments were not looked at.
-bool read_batch_arguments(const std::vector<std::string>& arguments);
+// caller then copies nothing and shows no result; the remaining arguments were not looked
+// at. why_stopped, if given, then says why, for standard error.
+bool read_batch_arguments(const std::vector<std::string>& arguments,
+                          std::string* why_stopped = nullptr);
 
 } // namespace brimtag

@@ -13,7 +13,9 @@
 #include "journal/journaled_run.h"
 #include "platform/command_line.h"
 #include "platform/exit_status.h"
+#include "platform/program_location.h"
 #include "state/mod_brimtag.h"
+#include "text/display_text.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -95,7 +97,13 @@ int run_batch_mode(const std::string& /*command_line*/, const batch_result_showe
     const copy_scope scope(settings);
     // Every argument is read before the first file is copied, so each option applies to
     // every file of the run wherever it stands.
-    if (!read_batch_arguments(run_arguments)) {
+    std::string why_stopped;
+    if (!read_batch_arguments(run_arguments, &why_stopped)) {
+        // No result is shown; standard error says why nothing was copied.
+        const std::string line = executable_base_name() +
+                                 ": nothing was copied: " + escaped_for_display(why_stopped) +
+                                 " (exit status 2)\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
         return exit_guard;
     }
     if (switches.dry_run) {

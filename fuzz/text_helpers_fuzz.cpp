@@ -1,10 +1,12 @@
 // The text and path helpers with any texts: each call ends, and the answers fit together
 // (a split joins back into the text, a replacement changes the length by what it
-// replaced, a padded text is as wide as asked, a name holds no folder separator).
+// replaced, a padded text is as wide as asked, a name holds no folder separator, a text
+// as shown holds no control character and is valid UTF-8).
 // Input: field index (4 bytes), width (1 byte), separator length (1 byte), separator,
 // then the text.
 
 #include "fuzz/fuzz_input.h"
+#include "text/display_text.h"
 #include "text/file_helpers.h"
 #include "text/str_helpers.h"
 #include "text/utf8.h"
@@ -104,5 +106,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string trimmed = trim_spaces(text);
     check(trimmed.empty() || (trimmed.front() != ' ' && trimmed.back() != ' '),
           "a trimmed text has no space at either end");
+
+    const std::string shown = escaped_for_display(text);
+    check(valid_utf8(shown), "a path as shown is valid UTF-8");
+    check(std::none_of(shown.begin(), shown.end(),
+                       [](char c) {
+                           const auto byte = static_cast<unsigned char>(c);
+                           return byte < 0x20 || byte == 0x7f;
+                       }),
+          "a path as shown holds no control character");
+    check(shown.size() >= text.size(), "escaping never drops a byte");
     return 0;
 }

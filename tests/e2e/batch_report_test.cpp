@@ -206,6 +206,37 @@ TEST_F(BatchReport, ACleanRunSumsUpToo) {
     EXPECT_EQ(result.standard_error, "brimtag: 2 copied into " + dst() + ", 0 not copied\n");
 }
 
+// --- a run stopped before copying ---
+
+TEST_F(BatchReport, ACounterWidthBeyond32BitsSaysWhyNothingWasCopied) {
+    write_file(src("a.txt"), "a");
+    std::filesystem::create_directories(dst());
+    const process_result result = run({"-p" + dst(), src("a.txt"), "-f99999999999"});
+    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_EQ(result.standard_output, "");
+    EXPECT_EQ(result.standard_error, "brimtag: nothing was copied: the counter width "
+                                     "'-f99999999999' does not fit 32 bits (exit status 2)\n");
+    EXPECT_EQ(folder_listing(dst()), "");
+}
+
+TEST_F(BatchReport, APathWhoseExistenceCannotBeTestedSaysWhyNothingWasCopied) {
+    if (testing::running_as_root()) { // root searches every folder whatever its mode
+        testing::run_as_unprivileged_user();
+        return;
+    }
+    write_file(src("a.txt"), "a");
+    write_file(src("closed/b.txt"), "b");
+    std::filesystem::create_directories(dst());
+    ASSERT_EQ(::chmod(src("closed").c_str(), 0), 0);
+    const process_result result = run({"-p" + dst(), src("a.txt"), src("closed/b.txt")});
+    ::chmod(src("closed").c_str(), 0755);
+    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_EQ(result.standard_error, "brimtag: nothing was copied: cannot tell whether '" +
+                                         src("closed/b.txt") +
+                                         "' exists: Permission denied (exit status 2)\n");
+    EXPECT_EQ(folder_listing(dst()), "");
+}
+
 // --- hostile names ---
 
 struct hostile_name {
