@@ -4,6 +4,7 @@
 #include "engine/copy_engine.h"
 #include "platform/clock.h"
 #include "platform/instance_lock.h"
+#include "tests/e2e/batch_fixture.h"
 #include "tests/e2e/run_process.h"
 #include "tests/support/test_support.h"
 #include "text/str_helpers.h"
@@ -31,35 +32,9 @@ using testing::write_file;
 
 const char* const done = "BrimTag done...\n";
 
-class Batch : public ::testing::Test {
+class Batch : public testing::batch_test {
 protected:
-    void SetUp() override {
-        testing::isolate_environment(home_);
-        write_file(src("a.txt"), "alpha");
-        write_file(src("b.txt"), "beta");
-        std::filesystem::create_directories(dst());
-    }
-
-    std::string src(const std::string& name = {}) const {
-        return work_ / ("src" + (name.empty() ? "" : "/" + name));
-    }
-    std::string dst(const std::string& name = {}) const {
-        return work_ / ("dst" + (name.empty() ? "" : "/" + name));
-    }
     std::string target() const { return "-p" + dst(); }
-
-    // "{src}" and "{dst}" in an argument stand for the two folders.
-    process_result run(const texts& arguments,
-                       const std::string& program = testing::brimtag_executable()) const {
-        texts filled;
-        for (const std::string& argument : arguments) {
-            filled.push_back(Str_Replace(Str_Replace(argument, "{src}", src()), "{dst}", dst()));
-        }
-        return testing::run_process(program, filled);
-    }
-
-    testing::temp_folder home_;
-    testing::temp_folder work_;
 };
 
 std::string two_digits(int value) {

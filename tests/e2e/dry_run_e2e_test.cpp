@@ -1,11 +1,7 @@
 // brimtag --dry-run through the real program: one line per file, the status the run
 // would have, nothing created; then the run itself makes exactly the names it showed.
 
-#include "tests/e2e/run_process.h"
-#include "tests/support/test_support.h"
-#include "text/str_helpers.h"
-
-#include <gtest/gtest.h>
+#include "tests/e2e/batch_fixture.h"
 
 #include <filesystem>
 
@@ -16,37 +12,12 @@ using texts = std::vector<std::string>;
 using testing::folder_listing;
 using testing::write_file;
 
-class DryRun : public ::testing::Test {
+class DryRun : public testing::batch_test {
 protected:
     void SetUp() override {
-        testing::isolate_environment(home_);
-        write_file(src("a.txt"), "alpha");
-        write_file(src("b.txt"), "beta");
+        batch_test::SetUp();
         write_file(src("x\n'y.txt' -> 'z.txt"), "hostile");
-        std::filesystem::create_directories(dst());
     }
-
-    std::string src(const std::string& name = {}) const {
-        return work_ / ("src" + (name.empty() ? "" : "/" + name));
-    }
-    std::string dst(const std::string& name = {}) const {
-        return work_ / ("dst" + (name.empty() ? "" : "/" + name));
-    }
-
-    // "{src}" and "{dst}" in an argument or the output stand for the two folders.
-    std::string filled(const std::string& text) const {
-        return Str_Replace(Str_Replace(text, "{src}", src()), "{dst}", dst());
-    }
-    testing::process_result run(const texts& arguments) const {
-        texts all;
-        for (const std::string& argument : arguments) {
-            all.push_back(filled(argument));
-        }
-        return testing::run_process(testing::brimtag_executable(), all);
-    }
-
-    testing::temp_folder home_;
-    testing::temp_folder work_;
 };
 
 TEST_F(DryRun, ShowsEveryNameCreatesNothingAndEndsAsTheRunWould) {

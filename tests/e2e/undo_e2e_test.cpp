@@ -3,10 +3,7 @@
 // run before it; a journal that cannot be written or is hostile is said so.
 
 #include "journal/journal_format.h"
-#include "tests/e2e/run_process.h"
-#include "tests/support/test_support.h"
-
-#include <gtest/gtest.h>
+#include "tests/e2e/batch_fixture.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -20,24 +17,9 @@ using testing::folder_listing;
 using testing::read_file;
 using testing::write_file;
 
-class Undo : public ::testing::Test {
+class Undo : public testing::batch_test {
 protected:
-    void SetUp() override {
-        testing::isolate_environment(home_);
-        write_file(src("a.txt"), "alpha");
-        write_file(src("b.txt"), "beta");
-        fs::create_directories(dst());
-    }
-
-    std::string src(const std::string& name) const { return work_ / ("src/" + name); }
-    std::string dst(const std::string& name = {}) const {
-        return work_ / ("dst" + (name.empty() ? "" : "/" + name));
-    }
     std::string journals() const { return std::string(std::getenv("XDG_STATE_HOME")) + "/BrimTag"; }
-
-    testing::process_result run(const std::vector<std::string>& arguments) const {
-        return testing::run_process(testing::brimtag_executable(), arguments);
-    }
     testing::process_result copy(const std::vector<std::string>& files) const {
         std::vector<std::string> arguments{"-p" + dst()};
         for (const std::string& file : files) {
@@ -45,9 +27,6 @@ protected:
         }
         return run(arguments);
     }
-
-    testing::temp_folder home_;
-    testing::temp_folder work_;
 };
 
 TEST_F(Undo, TakesBackTheLastRunThenTheRunBeforeIt) {

@@ -1,5 +1,8 @@
+#include "engine/copy_engine.h"
 #include "journal/journal_reader.h"
 #include "journal/journal_writer.h"
+#include "journal/journaled_run.h"
+#include "state/mod_brimtag.h"
 #include "tests/journal/journal_fixture.h"
 
 #include <csignal>
@@ -174,6 +177,41 @@ TEST_F(JournalWriter, AWriteThatFailsInsideALineLeavesTheJournalReadable) {
     EXPECT_GT(journal.file_count(), 0u);
     EXPECT_LT(journal.file_count(), 10u);
     EXPECT_FALSE(journal.ended);
+}
+
+// A run started while another one runs (a copy command run by a yield) keeps a journal of
+// its own, and the outer run's journal names only the outer run's files.
+TEST_F(JournalWriter, ARunNestedInAnotherKeepsItsOwnJournal) {
+    reset_program_state();
+    Init_Tables();
+    va_str_Path_To = target();
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+        write_file(work_ / name, name);
+    }
+    {
+        journaled_run outer(journals());
+        ASSERT_TRUE(Copy_OneFile(work_ / "a.txt"));
+        {
+            journaled_run inner(journals());
+            ASSERT_TRUE(Copy_OneFile(work_ / "b.txt"));
+            EXPECT_FALSE(inner.finish());
+        }
+        ASSERT_TRUE(Copy_OneFile(work_ / "c.txt"));
+        EXPECT_FALSE(outer.finish());
+    }
+    reset_program_state();
+    const auto names_in = [](const std::string& path) {
+        std::vector<std::string> names;
+        const run_journal journal = read_back(path);
+        for (const journal_entry& entry : journal.folders.at(0).files) {
+            names.push_back(entry.name);
+        }
+        return names;
+    };
+    // The outer journal was made first, at its first copy.
+    EXPECT_EQ(names_in(journals() + "/run-000001.journal"),
+              (std::vector<std::string>{"a0.txt", "c0.txt"}));
+    EXPECT_EQ(names_in(journals() + "/run-000002.journal"), std::vector<std::string>{"b0.txt"});
 }
 
 } // namespace

@@ -164,6 +164,7 @@ TEST_F(preview_undo_test, undo_asks_then_removes_the_unchanged_copies_and_report
     question = undo_answering("cmd_Undo_Confirm");
     EXPECT_EQ(folder_listing(target_.str()), "a0.txt b0.txt");
     EXPECT_EQ(listed_names(*form().file_To), "a0.txt b0.txt");
+    EXPECT_EQ(form().lbl_Status->Text(), "Undo: 1 removed, 1 kept.");
     EXPECT_TRUE(form().txt_ViewError->Visible());
     EXPECT_EQ(form().txt_ViewError->Text(), "BrimTag undo: 1 removed, 1 kept\nkept [" +
                                                 target_ / "b0.txt" + "]: changed since the copy\n");

@@ -1,7 +1,8 @@
 // File -> Undo last copy: the last run not undone yet (journal/undo_run.h) is taken back
-// after a question with the count and the folder; the undo is then reported in the error
-// view as a run is, a line for every file kept and why, and the target list shows what
-// is left. It waits while a copy runs: that run's journal is still being written.
+// after a question with the count and the folder; the undo is then reported as a run is:
+// its counts in the status line, and in the error view a line for every file kept and why;
+// the target list shows what is left. It waits while a copy runs: that run's journal is still being
+// written.
 
 #include "ui/frm_main/frm_main.h"
 
@@ -46,6 +47,7 @@ void frm_Main::mnu_File_Undo_Click() {
             return true;
         }
         const undo_report report = undo_run(candidate);
+        show_notice("Undo: " + undo_counts_text(report) + ".");
         std::string lines;
         for (const std::string& line : undo_report_lines(report)) {
             lines += escaped_for_display(line) + "\r\n";
