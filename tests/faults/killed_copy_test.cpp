@@ -169,6 +169,7 @@ struct ending_case {
     program_flavour program;
     int signal;
     const char* name;
+    bool folder_moved = false; // the target folder is renamed just before the signal
 };
 
 class EndedBySignal : public KilledCopy, public ::testing::WithParamInterface<ending_case> {};
@@ -183,7 +184,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ending_case{hidden_link_program(), SIGTERM, "HiddenLinkSigterm"},
                       ending_case{in_place_program(), SIGTERM, "InPlaceSigterm"},
                       ending_case{in_place_program(), SIGINT, "InPlaceSigint"},
-                      ending_case{in_place_program(), SIGHUP, "InPlaceSighup"}),
+                      ending_case{in_place_program(), SIGHUP, "InPlaceSighup"},
+                      ending_case{hidden_name_program(), SIGTERM, "HiddenNameMovedSigterm", true},
+                      ending_case{in_place_program(), SIGTERM, "InPlaceMovedSigterm", true}),
     [](const ::testing::TestParamInfo<ending_case>& info) { return info.param.name; });
 
 TEST_P(EndedBySignal, TheTemporaryFileIsRemovedBeforeTheProgramEnds) {
@@ -204,12 +207,17 @@ TEST_P(EndedBySignal, TheTemporaryFileIsRemovedBeforeTheProgramEnds) {
     }
     ASSERT_TRUE(writing) << "never saw the copy being written";
     std::this_thread::sleep_for(milliseconds(20));
+    // The cleanup goes by the folder the copy holds, not by its path.
+    const std::string left = GetParam().folder_moved ? work("moved") : target;
+    if (GetParam().folder_moved) {
+        fs::rename(target, left);
+    }
     running.signal(GetParam().signal);
     const std::optional<int> status = running.wait_for(std::chrono::seconds(30));
     ASSERT_TRUE(status);
     int complete = 0;
     int temporaries = 0;
-    check_target(target, complete, temporaries);
+    check_target(left, complete, temporaries);
     EXPECT_EQ(temporaries, 0) << "the temporary file outlived the program";
     if (complete == 0) {
         EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == GetParam().signal)
