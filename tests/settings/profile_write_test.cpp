@@ -12,6 +12,7 @@ namespace brimtag {
 namespace {
 
 using testing::folder_listing;
+using testing::permission_bits;
 using testing::read_file;
 using testing::temp_folder;
 using testing::write_file;
@@ -21,12 +22,6 @@ std::string read_value(const std::string& path, const std::string& section,
     std::array<char, 255> buffer{};
     get_private_profile_string(section, key, "<default>", buffer, path);
     return std::string(buffer.data());
-}
-
-mode_t permission_bits(const std::string& path) {
-    struct stat info {};
-    ::stat(path.c_str(), &info);
-    return info.st_mode & 07777;
 }
 
 TEST(ProfileWrite, CreatesFileSectionAndEntry) {

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace brimtag::testing {
 
@@ -41,6 +42,8 @@ protected:
     const std::string program = home / "prog";
     const std::string settings_path = program + "/brimtag.ini";
     const std::string label_path = program + "/Label.ini";
+    // Where the files go when they cannot live beside the program.
+    const std::string config = home / "config/BrimTag";
 };
 
 } // namespace brimtag::testing

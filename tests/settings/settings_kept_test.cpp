@@ -16,19 +16,11 @@
 namespace brimtag {
 namespace {
 
+using testing::permission_bits;
 using testing::read_file;
 using testing::write_file;
 
-mode_t permission_bits(const std::string& path) {
-    struct stat info {};
-    ::stat(path.c_str(), &info);
-    return info.st_mode & 07777;
-}
-
-class SettingsKept : public testing::settings_fixture {
-protected:
-    const std::string config = home / "config/BrimTag";
-};
+using SettingsKept = testing::settings_fixture;
 
 TEST_F(SettingsKept, AReadOnlySettingsFileIsLeftAsItIsAndTheUserToldOnce) {
     const std::string kept = "[BrimTag]\nPath_To=/kept\n";

@@ -62,6 +62,11 @@ bool entry_exists(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
+unsigned permission_bits(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
 std::string folder_listing(const std::string& folder) {
     std::set<std::string> names;
     std::error_code ignored;

@@ -35,6 +35,9 @@ std::string read_file(const std::string& path);
 // True when the file or anything else exists there, symlinks not followed.
 bool entry_exists(const std::string& path);
 
+// The permission bits of the file or folder (symlinks followed); 0 when nothing is there.
+unsigned permission_bits(const std::string& path);
+
 // The names in a folder, sorted.
 std::string folder_listing(const std::string& folder);
 
