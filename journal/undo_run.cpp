@@ -89,7 +89,7 @@ void undo_folder(const journal_folder& folder, undo_report& report) {
 
 std::string refused(const std::string& journal_path, const std::string& problem) {
     return "The run journal " + journal_path + " is refused (" + problem +
-           "); nothing was removed.";
+           "); nothing was removed. Remove that file to undo the run before it.";
 }
 
 } // namespace

@@ -89,7 +89,8 @@ TEST_F(Undo, AHostileJournalIsRefusedAndRemovesNothing) {
     EXPECT_EQ(undo.standard_output,
               "Error\nThe run journal " + journals() +
                   "/run-000001.journal is refused (line 1: a folder that is not an absolute path "
-                  "without \".\" or \"..\"); nothing was removed.\n");
+                  "without \".\" or \"..\"); nothing was removed. Remove that file to undo "
+                  "the run before it.\n");
     EXPECT_EQ(read_file(dst("victim")), "keep me");
 }
 
