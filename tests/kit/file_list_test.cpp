@@ -129,7 +129,8 @@ TEST_F(file_listing, a_name_that_is_not_utf8_is_kept_byte_for_byte_and_shown_rea
     EXPECT_TRUE(testing::entry_exists(root_ + "/" + list.List(0)));
     const QString shown =
         static_cast<QListView*>(list.widget())->model()->index(0, 0).data().toString();
-    EXPECT_EQ(shown, QString::fromUtf8("caf\xef\xbf\xbd-\xef\xbf\xbd.txt"));
+    // The bytes that are no UTF-8 are shown in the program's one escaped form.
+    EXPECT_EQ(shown, QStringLiteral("caf\\xe9-\\xff.txt"));
 }
 
 TEST_F(file_listing, path_change_comes_inside_the_setter_and_a_bad_folder_is_refused) {

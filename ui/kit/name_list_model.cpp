@@ -1,9 +1,11 @@
 #include "ui/kit/name_list_model.h"
 
+#include "text/display_text.h"
+
 namespace brimtag {
 
 QString readable_name(const std::string& raw) {
-    return QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
+    return QString::fromStdString(escaped_for_display(raw));
 }
 
 int name_list_model::rowCount(const QModelIndex& parent) const {

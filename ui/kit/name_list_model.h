@@ -33,7 +33,8 @@ private:
 };
 
 // A file name as a person can read it: UTF-8 decoded, each byte that is not part of a
-// valid sequence shown as U+FFFD.
+// valid sequence, and each control character, in the program's one escaped form
+// (text/display_text.h: "caf\xe9.txt"), so two names never look the same.
 QString readable_name(const std::string& raw);
 
 } // namespace brimtag
