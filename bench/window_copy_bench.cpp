@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 int main(int argc, char** argv) {
@@ -36,7 +37,18 @@ int main(int argc, char** argv) {
     brimtag::frm_Main window;
     window.Show();
 
+    // The lists read their folders from the event loop once the window shows.
+    std::size_t in_folder = 0;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator(brimtag::va_str_Path_From)) {
+        ++in_folder;
+    }
     brimtag::file_list& sources = *window.file_From;
+    QElapsedTimer listing;
+    listing.start();
+    while (static_cast<std::size_t>(sources.ListCount()) < in_folder && listing.elapsed() < 60000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
     const int count = sources.ListCount();
     for (int index = 0; index < count; ++index) {
         sources.set_Selected(index, true);
