@@ -5,6 +5,7 @@
 #include "platform/yield.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <memory>
 #include <sys/sendfile.h>
 #include <unistd.h>
@@ -58,7 +59,7 @@ ssize_t read_write_step(int from, int to, std::unique_ptr<char[]>& buffer) {
 std::error_code copy_file_data(int from, int to, std::uint64_t size_hint, const copy_events& events,
                                data_pace pace) {
     // Workers leave sparse sources to the copy at its turn (write_unnamed_copy).
-    if (pace == data_pace::reporting && size_hint > 0 && source_has_holes(from, size_hint)) {
+    if (pace != data_pace::quiet && size_hint > 0 && source_has_holes(from, size_hint)) {
         return copy_with_holes(from, to, size_hint, events);
     }
     return copy_stream(from, to, size_hint, events, pace);
@@ -66,7 +67,8 @@ std::error_code copy_file_data(int from, int to, std::uint64_t size_hint, const 
 
 std::error_code copy_stream(int from, int to, std::uint64_t size_hint, const copy_events& events,
                             data_pace pace) {
-    const bool reporting = pace == data_pace::reporting;
+    const bool reporting = pace != data_pace::quiet;
+    std::uint64_t written_behind = 0;
     // A file that says it is empty is read plainly: one read finds the end, and files of
     // special file systems that show no size but have content are copied whole.
     method how = size_hint == 0 ? method::read_write : method::kernel_copy;
@@ -111,6 +113,16 @@ std::error_code copy_stream(int from, int to, std::uint64_t size_hint, const cop
         if (done >= next_pause) {
             while (done >= next_pause) {
                 next_pause += copy_chunk_size;
+            }
+            if (pace == data_pace::durable) {
+                // The new piece starts for the disk; the pieces before it are waited for.
+                const auto from_offset = static_cast<off64_t>(written_behind);
+                ::sync_file_range(to, from_offset, static_cast<off64_t>(done) - from_offset,
+                                  SYNC_FILE_RANGE_WRITE);
+                if (written_behind > 0) {
+                    ::sync_file_range(to, 0, from_offset, SYNC_FILE_RANGE_WAIT_BEFORE);
+                }
+                written_behind = done;
             }
             if (reporting) {
                 events.bytes_done(done, size_hint);

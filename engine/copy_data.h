@@ -24,7 +24,10 @@ inline constexpr std::size_t copy_chunk_size = std::size_t{2} << 20;
 // How a data copy lets the rest of the program run: the copy made at its turn reports
 // its progress and yields between pieces; a copy written ahead by a worker thread does
 // neither (only the thread of the run may run window events and tell observers).
-enum class data_pace { reporting, quiet };
+// A durable copy at its turn also writes behind: each piece goes to the disk while the next
+// is copied, so the flush before the name waits for one piece rather than the whole file,
+// and the window's events are answered meanwhile.
+enum class data_pace { reporting, durable, quiet };
 
 std::error_code copy_file_data(int from, int to, std::uint64_t size_hint, const copy_events& events,
                                data_pace pace = data_pace::reporting);

@@ -43,7 +43,8 @@ public:
 
     // The copy's data is complete and it is about to take this free name of the folder;
     // something else may still take the name first, and the copy then goes on to the
-    // next name.
+    // next name. Not told for a copy written ahead by a worker, which tries each name by
+    // linking at once (the link that never replaces tests the name itself).
     virtual void taking_name(const std::string& /*folder*/, const std::string& /*name*/) {}
 
     // The copy of the source now bears the name.

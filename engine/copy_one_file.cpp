@@ -48,11 +48,14 @@ search_result copy_under_free_name(const search_request& request, const copy_eve
         events.bytes_done(size, size);
         return true;
     };
+    bool untested = false; // the name of this attempt had no entry test
     const claim_test claims_directly = [&](const target_folder& at) {
         if (adopted) {
-            return copy.prepared() && copy.folder() == at.path();
+            untested = copy.prepared() && copy.folder() == at.path();
+        } else {
+            untested = turn.prepared.has_value() && adopt(at, current_copy_options().strongest_way);
         }
-        return turn.prepared.has_value() && adopt(at, current_copy_options().strongest_way);
+        return untested;
     };
     const name_claim claim = [&](const target_folder& at, const std::string& name,
                                  const copy_options& options,
@@ -76,7 +79,7 @@ search_result copy_under_free_name(const search_request& request, const copy_eve
             }
         }
         take_result taken = take_result::name_in_use;
-        if (std::optional<copy_failure> failure = copy.take_name(at, name, taken)) {
+        if (std::optional<copy_failure> failure = copy.take_name(at, name, taken, !untested)) {
             return failure;
         }
         if (taken == take_result::taken && turn.named) {

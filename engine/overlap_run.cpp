@@ -130,7 +130,8 @@ void overlap_run::look_ahead(int index, int upper) {
         }
     }
     int room = pool_->room(); // the folder's descriptor counts too
-    int next = std::max(offered_upto_, index) + 1;
+    // The entry at hand too, the first time: its copy then shares the flush of the others.
+    int next = std::max(offered_upto_ + 1, index);
     bool offered = false;
     for (; next <= upper && room > 0 && va_var_FileList.has(next); ++next) {
         const std::string& path = va_var_FileList[next];

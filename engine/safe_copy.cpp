@@ -143,6 +143,7 @@ std::optional<copy_failure> safe_copy::prepare(const std::string& source,
     folder_ = folder.path();
     way_ = way;
     cleanup_ = options.cleanup;
+    write_behind_ = options.durable;
     // Our own handle: the failure cleanup must reach the folder after the search has let
     // go of its own.
     folder_fd_.reset(::fcntl(folder.fd(), F_DUPFD_CLOEXEC, 0));
@@ -206,7 +207,8 @@ std::optional<copy_failure> safe_copy::write_temporary(const target_folder& fold
 std::optional<copy_failure> safe_copy::write_data(int to) {
     const std::uint64_t size =
         source_info_.st_size > 0 ? static_cast<std::uint64_t>(source_info_.st_size) : 0;
-    if (std::error_code error = copy_file_data(source_fd_.get(), to, size, events_)) {
+    const data_pace pace = write_behind_ ? data_pace::durable : data_pace::reporting;
+    if (std::error_code error = copy_file_data(source_fd_.get(), to, size, events_, pace)) {
         copy_failure why = failure_of(copy_cause::system_error);
         why.error = error;
         return why;
@@ -216,9 +218,12 @@ std::optional<copy_failure> safe_copy::write_data(int to) {
 }
 
 std::optional<copy_failure> safe_copy::take_name(const target_folder& folder,
-                                                 const std::string& name, take_result& result) {
+                                                 const std::string& name, take_result& result,
+                                                 bool announce) {
     result = take_result::name_in_use;
-    events_.taking_name(folder_, name);
+    if (announce) {
+        events_.taking_name(folder_, name);
+    }
     if (way_ == copy_way::in_place) {
         return take_in_place(name, result);
     }

@@ -73,8 +73,10 @@ public:
     // must still be open (in place: creates the file under the name and writes it). After
     // taken, this object holds nothing any more; after name_in_use, the prepared copy
     // waits for another name. A failure leaves the prepared copy for discard().
+    // `announce` false: the name was not tested first (the link tests it), so observers are
+    // not told that it is about to be taken.
     std::optional<copy_failure> take_name(const target_folder& folder, const std::string& name,
-                                          take_result& result);
+                                          take_result& result, bool announce = true);
 
     // Removes the temporary file, if any, and closes everything.
     void discard();
@@ -106,6 +108,7 @@ private:
     signal_cleanup* kept_in_ = nullptr;
     signal_cleanup::entry cleanup_entry_;
     bool durable_ = false;
+    bool write_behind_ = false;       // the data goes to the disk while it is written
     std::function<void(int)> closer_; // who closes an adopted file
 };
 

@@ -7,6 +7,7 @@
 #include "engine/error_lines.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/engine_fixture_mount.h"
+#include "tests/support/copy_watch.h"
 
 #include <filesystem>
 #include <functional>
@@ -81,6 +82,7 @@ protected:
         bool finished = false;
         std::map<std::string, std::string> files;
         std::vector<std::string> lines;
+        std::vector<std::string> events; // what the observer heard, in order
     };
 
     // Arranges the case afresh and runs it with that many workers.
@@ -98,8 +100,17 @@ protected:
         copy_scope_settings settings;
         settings.workers = workers;
         const copy_scope scope(settings);
+        outcome_watch watch;
         outcome result;
         result.finished = Copy_FileList();
+        for (const std::string& name : watch.taken) {
+            result.events.push_back("taken " + name);
+        }
+        for (const outcome_watch::not_copied& failure : watch.failures) {
+            result.events.push_back("not copied " + failure.source + " " +
+                                    std::to_string(static_cast<int>(failure.why.cause)) + " " +
+                                    failure.why.first_name + " " + failure.why.last_name);
+        }
         set_yield_hook(nullptr);
         result.files = targets();
         result.lines = error_lines();
@@ -113,6 +124,7 @@ protected:
             EXPECT_EQ(overlapped.finished, alone.finished) << workers << " workers";
             EXPECT_EQ(overlapped.files, alone.files) << workers << " workers";
             EXPECT_EQ(overlapped.lines, alone.lines) << workers << " workers";
+            EXPECT_EQ(overlapped.events, alone.events) << workers << " workers";
         }
     }
 
@@ -278,6 +290,7 @@ TEST_F(Overlap, AFullDiskFailsTheFilesThatFailOneByOne) {
     const outcome overlapped = run_with(4, arrange);
     EXPECT_EQ(overlapped.files, alone.files);
     EXPECT_EQ(overlapped.lines, alone.lines);
+    EXPECT_EQ(overlapped.events, alone.events);
 }
 
 } // namespace

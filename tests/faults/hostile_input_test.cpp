@@ -5,6 +5,7 @@
 #include "tests/faults/faults_fixture.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
@@ -144,7 +145,11 @@ TEST_P(TargetRemoved, TheRunEndsWithLinesForTheRestAndWritesNowhereElse) {
     fs::create_directories(work("dst"));
     const auto before = tree_snapshot(work(""), work("dst"));
 
+    // One file at a time: a run whose later files are written ahead names them in bursts,
+    // faster than the folder can be emptied under it, and would be done before it is gone.
+    ::setenv("BRIMTAG_COPY_WORKERS", "0", 1);
     running_program running = start(arguments, GetParam().path);
+    ::unsetenv("BRIMTAG_COPY_WORKERS");
     ASSERT_TRUE(running.started());
     std::error_code error;
     while (!running.wait_for(std::chrono::milliseconds(0)) &&
@@ -203,7 +208,11 @@ TEST_P(SwappedDuringABatch, EveryFileLandsWholeOnceAndTheFifoIsNotRead) {
     fs::create_directories(work("dst"));
     fs::create_directories(work("other"));
 
+    // One file at a time: a run whose later files are written ahead names them in bursts,
+    // faster than the folder can be emptied under it, and would be done before it is gone.
+    ::setenv("BRIMTAG_COPY_WORKERS", "0", 1);
     running_program running = start(arguments, GetParam().path);
+    ::unsetenv("BRIMTAG_COPY_WORKERS");
     ASSERT_TRUE(running.started());
     std::error_code error;
     while (!running.wait_for(std::chrono::milliseconds(0)) &&
