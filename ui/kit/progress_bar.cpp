@@ -40,6 +40,9 @@ bool progress_bar::set_progress(std::uint64_t value, std::uint64_t max) {
     const int shown = per_mille(value, max);
     if (bar_->value() != shown) {
         bar_->setValue(shown);
+        // QProgressBar repaints only for steps of a chunk's width (a ninth of a narrow
+        // bar), which left the bar up to a tenth behind; a flat bar shows every step.
+        bar_->update();
     }
     return true;
 }
