@@ -39,6 +39,9 @@ protected:
         return testing::run_process(testing::brimtag_executable(), arguments);
     }
 
+    // Run as uid 65534, the program of this build may lie beyond a folder closed to others.
+    static bool program_runs() { return ::access(testing::brimtag_executable(), X_OK) == 0; }
+
     testing::temp_folder home_;
     testing::temp_folder work_;
 };
@@ -181,6 +184,9 @@ TEST_F(BatchReport, AReadOnlyTargetSaysPermissionDenied) {
         testing::run_as_unprivileged_user();
         return;
     }
+    if (!program_runs()) {
+        GTEST_SKIP() << "this user may not run " << testing::brimtag_executable();
+    }
     write_file(src("a.txt"), "a");
     write_file(src("b.txt"), "b");
     std::filesystem::create_directories(dst("locked"));
@@ -223,6 +229,9 @@ TEST_F(BatchReport, APathWhoseExistenceCannotBeTestedSaysWhyNothingWasCopied) {
     if (testing::running_as_root()) { // root searches every folder whatever its mode
         testing::run_as_unprivileged_user();
         return;
+    }
+    if (!program_runs()) {
+        GTEST_SKIP() << "this user may not run " << testing::brimtag_executable();
     }
     write_file(src("a.txt"), "a");
     write_file(src("closed/b.txt"), "b");
