@@ -130,7 +130,34 @@ TEST_F(HostileInput, SourcesThatAreNoFilesAreSkippedWithoutHanging) {
     EXPECT_EQ(folder_listing(target()), "a0.txt");
 }
 
-class TargetRemoved : public faults_test, public ::testing::WithParamInterface<program_flavour> {};
+// A batch that something changes under while it runs.
+class MidRunFault : public faults_test, public ::testing::WithParamInterface<program_flavour> {
+protected:
+    // Starts the batch one file at a time: a run whose later files are written ahead
+    // names them in bursts, faster than the folder can be changed under it, and would be
+    // done before the change.
+    running_program start_one_by_one(const std::vector<std::string>& arguments) const {
+        const one_by_one_environment one_by_one;
+        return start(arguments, GetParam().path);
+    }
+
+    // Waits until three copies are in dst, or the batch ended.
+    void wait_for_copies(running_program& running) const {
+        std::error_code error;
+        while (!running.wait_for(std::chrono::milliseconds(0)) &&
+               std::distance(fs::directory_iterator(work("dst"), error), fs::directory_iterator()) <
+                   3) {
+        }
+    }
+
+private:
+    struct one_by_one_environment {
+        one_by_one_environment() { ::setenv("BRIMTAG_COPY_WORKERS", "0", 1); }
+        ~one_by_one_environment() { ::unsetenv("BRIMTAG_COPY_WORKERS"); }
+    };
+};
+
+class TargetRemoved : public MidRunFault {};
 
 INSTANTIATE_TEST_SUITE_P(Programs, TargetRemoved,
                          ::testing::Values(real_program(), hidden_name_program()), flavour_name);
@@ -145,17 +172,10 @@ TEST_P(TargetRemoved, TheRunEndsWithLinesForTheRestAndWritesNowhereElse) {
     fs::create_directories(work("dst"));
     const auto before = tree_snapshot(work(""), work("dst"));
 
-    // One file at a time: a run whose later files are written ahead names them in bursts,
-    // faster than the folder can be emptied under it, and would be done before it is gone.
-    ::setenv("BRIMTAG_COPY_WORKERS", "0", 1);
-    running_program running = start(arguments, GetParam().path);
-    ::unsetenv("BRIMTAG_COPY_WORKERS");
+    running_program running = start_one_by_one(arguments);
     ASSERT_TRUE(running.started());
+    wait_for_copies(running);
     std::error_code error;
-    while (!running.wait_for(std::chrono::milliseconds(0)) &&
-           std::distance(fs::directory_iterator(work("dst"), error), fs::directory_iterator()) <
-               3) {
-    }
     // The batch may add a copy while the folder is being emptied: try until it is gone.
     while (fs::exists(work("dst"), error)) {
         fs::remove_all(work("dst"), error);
@@ -188,8 +208,7 @@ TEST_P(TargetRemoved, TheRunEndsWithLinesForTheRestAndWritesNowhereElse) {
 // a source waiting its turn is swapped for a fifo. Each file lands whole in the folder the
 // path named when its turn came, no temporary file is left in either folder, and the fifo
 // neither hangs the run nor is copied.
-class SwappedDuringABatch : public faults_test,
-                            public ::testing::WithParamInterface<program_flavour> {};
+class SwappedDuringABatch : public MidRunFault {};
 
 INSTANTIATE_TEST_SUITE_P(Programs, SwappedDuringABatch,
                          ::testing::Values(real_program(), hidden_name_program(),
@@ -208,17 +227,9 @@ TEST_P(SwappedDuringABatch, EveryFileLandsWholeOnceAndTheFifoIsNotRead) {
     fs::create_directories(work("dst"));
     fs::create_directories(work("other"));
 
-    // One file at a time: a run whose later files are written ahead names them in bursts,
-    // faster than the folder can be emptied under it, and would be done before it is gone.
-    ::setenv("BRIMTAG_COPY_WORKERS", "0", 1);
-    running_program running = start(arguments, GetParam().path);
-    ::unsetenv("BRIMTAG_COPY_WORKERS");
+    running_program running = start_one_by_one(arguments);
     ASSERT_TRUE(running.started());
-    std::error_code error;
-    while (!running.wait_for(std::chrono::milliseconds(0)) &&
-           std::distance(fs::directory_iterator(work("dst"), error), fs::directory_iterator()) <
-               3) {
-    }
+    wait_for_copies(running);
     const std::string fifo = work("src/f" + std::to_string(swapped_source) + ".bin");
     fs::remove(fifo);
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
