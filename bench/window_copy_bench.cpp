@@ -13,6 +13,7 @@
 #include "ui/frm_main/frm_main.h"
 #include "ui/kit/qt_yield.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -50,8 +51,9 @@ int main(int argc, char** argv) {
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     }
     const int count = sources.ListCount();
-    for (int index = 0; index < count; ++index) {
-        sources.set_Selected(index, true);
+    // All at once, as Ctrl+A does: one selection change rather than 100,000.
+    if (auto* view = qobject_cast<QAbstractItemView*>(sources.widget())) {
+        view->selectAll();
     }
 
     std::vector<qint64> gaps;
