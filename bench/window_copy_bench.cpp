@@ -60,8 +60,16 @@ int main(int argc, char** argv) {
     QElapsedTimer since_last;
     QTimer ticker;
     ticker.setInterval(10);
-    QObject::connect(&ticker, &QTimer::timeout, [&] { gaps.push_back(since_last.restart()); });
     QElapsedTimer run;
+    qint64 longest = 0;
+    qint64 longest_ended = 0; // when the longest wait ended, from the start of the copy
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        gaps.push_back(since_last.restart());
+        if (gaps.back() > longest) {
+            longest = gaps.back();
+            longest_ended = run.elapsed();
+        }
+    });
     QTimer::singleShot(0, [&] {
         since_last.start();
         ticker.start();
@@ -75,9 +83,9 @@ int main(int argc, char** argv) {
     std::sort(gaps.begin(), gaps.end());
     const qint64 largest = gaps.empty() ? length : gaps.back();
     const qint64 p99 = gaps.empty() ? length : gaps[gaps.size() * 99 / 100];
-    std::printf("%d files copied in %lld ms; events waited at most %lld ms (99th percentile "
-                "%lld ms, %zu timer runs)\n",
+    std::printf("%d files copied in %lld ms; events waited at most %lld ms, until %lld ms into "
+                "the run (99th percentile %lld ms, %zu timer runs)\n",
                 count, static_cast<long long>(length), static_cast<long long>(largest),
-                static_cast<long long>(p99), gaps.size());
+                static_cast<long long>(longest_ended), static_cast<long long>(p99), gaps.size());
     return 0;
 }
