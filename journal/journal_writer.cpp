@@ -41,13 +41,48 @@ void journal_writer::record(const std::string& folder_path, const std::string& n
     if (failed_ || finished_) {
         return;
     }
-    const unique_fd folder(::open(folder_path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const struct stat* folder_info = held_folder(folder_path);
+    if (folder_info == nullptr) {
+        return;
+    }
+    struct stat info {};
+    if (::fstatat(held_fd_.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(info.st_mode)) {
+        return;
+    }
+    record_in(folder_path, held_fd_.get(), *folder_info, name, identity_of(info));
+}
+
+// The folder at that path, opened the first time and again only when the path leads to
+// another folder than the one held (the run moved on, or the folder was replaced).
+const struct stat* journal_writer::held_folder(const std::string& folder_path) {
+    if (held_fd_.is_open() && held_path_ == folder_path) {
+        struct stat info {};
+        if (::stat(folder_path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+            info.st_dev == held_info_.st_dev && info.st_ino == held_info_.st_ino) {
+            return &held_info_;
+        }
+    }
+    held_fd_.reset();
+    held_path_.clear();
+    unique_fd folder(::open(folder_path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!folder.is_open()) {
         fail("the target folder cannot be opened to note a copy (" +
              std::string(std::strerror(errno)) + ")");
-        return;
+        return nullptr;
     }
-    record(folder_path, folder.get(), name);
+    if (::fstat(folder.get(), &held_info_) != 0) {
+        fail("the target folder cannot be read (" + std::string(std::strerror(errno)) + ")");
+        return nullptr;
+    }
+    try {
+        held_path_ = folder_path;
+    } catch (...) {
+        fail_out_of_memory();
+        return nullptr;
+    }
+    held_fd_ = std::move(folder);
+    return &held_info_;
 }
 
 void journal_writer::record(const std::string& folder_path, int folder_fd,
@@ -65,8 +100,22 @@ void journal_writer::record(const std::string& folder_path, int folder_fd, const
     if (failed_ || finished_ || !is_journal_file_name(name)) {
         return;
     }
+    struct stat folder_info {};
+    if (::fstat(folder_fd, &folder_info) != 0) {
+        fail("the target folder cannot be read (" + std::string(std::strerror(errno)) + ")");
+        return;
+    }
+    record_in(folder_path, folder_fd, folder_info, name, identity);
+}
+
+void journal_writer::record_in(const std::string& folder_path, int folder_fd,
+                               const struct stat& folder_info, const std::string& name,
+                               const file_identity& identity) {
+    if (failed_ || finished_ || !is_journal_file_name(name)) {
+        return;
+    }
     try {
-        if (!enter_folder(folder_path, folder_fd) || (!started_ && !start())) {
+        if (!enter_folder(folder_path, folder_fd, folder_info) || (!started_ && !start())) {
             return;
         }
         append(pending_header_ + journal_file_line(journal_entry{name, identity}));
@@ -76,12 +125,8 @@ void journal_writer::record(const std::string& folder_path, int folder_fd, const
     }
 }
 
-bool journal_writer::enter_folder(const std::string& folder_path, int folder_fd) {
-    struct stat info {};
-    if (::fstat(folder_fd, &info) != 0) {
-        fail("the target folder cannot be read (" + std::string(std::strerror(errno)) + ")");
-        return false;
-    }
+bool journal_writer::enter_folder(const std::string& folder_path, int folder_fd,
+                                  const struct stat& info) {
     if (in_folder_ && info.st_dev == folder_device_ && info.st_ino == folder_inode_) {
         return true;
     }
@@ -159,6 +204,7 @@ void journal_writer::finish() {
     ::fsync(folder_fd_.get());
     journal_fd_.reset();
     folder_fd_.reset();
+    held_fd_.reset();
 }
 
 void journal_writer::fail(std::string why) {

@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 
 namespace brimtag {
 
@@ -44,8 +45,12 @@ public:
     const std::string& path() const { return path_; }
 
 private:
+    const struct stat* held_folder(const std::string& folder_path);
+    void record_in(const std::string& folder_path, int folder_fd, const struct stat& folder_info,
+                   const std::string& name, const file_identity& identity);
     bool start();
-    bool enter_folder(const std::string& folder_path, int folder_fd);
+    bool enter_folder(const std::string& folder_path, int folder_fd,
+                      const struct stat& folder_info);
     void append(const std::string& text);
     void fail(std::string why);
     void fail_out_of_memory() noexcept;
@@ -65,6 +70,11 @@ private:
     bool in_folder_ = false;
     dev_t folder_device_ = 0;
     ino_t folder_inode_ = 0;
+    // The target folder last known by its path alone, kept open while that path still
+    // leads to it, so that each file costs no open of its own.
+    std::string held_path_;
+    unique_fd held_fd_;
+    struct stat held_info_ {};
 };
 
 } // namespace brimtag
