@@ -17,9 +17,10 @@ namespace {
 
 // Whether the folder of an attempt is the very folder a prepared copy was written in.
 bool same_folder(const target_folder& at, const overlap_folder& folder) {
-    struct stat info {};
-    return at.path() == folder.path && ::fstat(at.fd(), &info) == 0 &&
-           info.st_dev == folder.device && info.st_ino == folder.inode;
+    dev_t device = 0;
+    ino_t inode = 0;
+    return at.path() == folder.path && at.identity(device, inode) && device == folder.device &&
+           inode == folder.inode;
 }
 
 search_result copy_under_free_name(const search_request& request, const copy_events& events,

@@ -99,13 +99,13 @@ bool copy_way_choice::known_unnamed(dev_t device, ino_t inode, copy_way stronges
 std::optional<copy_failure> copy_way_choice::way_for(const target_folder& folder,
                                                      copy_way strongest, const copy_events& events,
                                                      copy_way& way) {
-    struct stat info {};
-    if (::fstat(folder.fd(), &info) != 0) {
+    dev_t device = 0;
+    ino_t inode = 0;
+    if (!folder.identity(device, inode)) {
         return probe_failure(errno);
     }
     for (const known_folder& known : known_) {
-        if (known.device == info.st_dev && known.inode == info.st_ino &&
-            known.strongest == strongest) {
+        if (known.device == device && known.inode == inode && known.strongest == strongest) {
             way = known.way;
             return std::nullopt;
         }
@@ -113,7 +113,7 @@ std::optional<copy_failure> copy_way_choice::way_for(const target_folder& folder
     if (std::optional<copy_failure> failure = probe_copy_way(folder.fd(), strongest, way)) {
         return failure;
     }
-    known_.push_back({info.st_dev, info.st_ino, strongest, way});
+    known_.push_back({device, inode, strongest, way});
     remove_dead_writers_files(folder.fd());
     events.way_chosen(folder.path(), way);
     return std::nullopt;

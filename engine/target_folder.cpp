@@ -15,6 +15,7 @@ test_answer target_folder::open(const std::string& path, std::error_code& error)
     }
     fd_.reset();
     path_.clear();
+    identified_ = false;
     if (path.find('\0') != std::string::npos) {
         error = std::make_error_code(std::errc::invalid_argument);
         return test_answer::absent;
@@ -26,6 +27,21 @@ test_answer target_folder::open(const std::string& path, std::error_code& error)
     }
     path_ = path;
     return test_answer::present;
+}
+
+bool target_folder::identity(dev_t& device, ino_t& inode) const {
+    if (!identified_) {
+        struct stat info {};
+        if (::fstat(fd_.get(), &info) != 0) {
+            return false;
+        }
+        identified_ = true;
+        device_ = info.st_dev;
+        inode_ = info.st_ino;
+    }
+    device = device_;
+    inode = inode_;
+    return true;
 }
 
 test_answer target_folder::entry_test(const std::string& name, std::error_code& error) const {

@@ -8,6 +8,7 @@
 #include "platform/unique_fd.h"
 
 #include <string>
+#include <sys/types.h>
 #include <system_error>
 
 namespace brimtag {
@@ -27,6 +28,10 @@ public:
     int fd() const { return fd_.get(); }
     const std::string& path() const { return path_; }
 
+    // The held folder's device and inode, read once for as long as it is held; false, with
+    // errno set, when they cannot be read.
+    bool identity(dev_t& device, ino_t& inode) const;
+
     // The entry test for a plain name in the folder: anything of that name, symlinks not
     // followed. `error` says why there is no answer.
     test_answer entry_test(const std::string& name, std::error_code& error) const;
@@ -34,6 +39,9 @@ public:
 private:
     unique_fd fd_;
     std::string path_;
+    mutable bool identified_ = false;
+    mutable dev_t device_ = 0;
+    mutable ino_t inode_ = 0;
 };
 
 } // namespace brimtag
