@@ -86,7 +86,9 @@ done
 # --- answering events during a copy of 100,000 files ------------------------------------
 # The window copies every file of a folder of 100,000 files of 1 KiB (durable, as the window
 # always copies) while a timer inside the program asks to run every 10 ms; how long it had
-# to wait is how long any event waited. Target: within 100 ms throughout the run.
+# to wait is how long any event waited. Each round prints the longest wait with when it
+# began and ended (milliseconds from the copy command's start), the four next longest and
+# the 99th percentile. Target: within 100 ms throughout the run, its last steps included.
 build_copy="$here/build-bench-window"
 cmake -S "$here" -B "$build_copy" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIMTAG_TESTS=OFF \
     -DBRIMTAG_BENCH=ON >/dev/null

@@ -1,7 +1,10 @@
 // How quickly the window answers its events while it copies: the real frm_Main on the
 // platform Qt is given (offscreen without a display) copies every file of its source folder,
 // while a timer asks to run every 10 ms; the gaps between the timer's runs are the time an
-// event waited. Prints the largest gap, the 99th percentile and the run's length.
+// event waited. The wait still open when the copy command returns counts too: it covers the
+// command's last steps (the error view, the target list read again). Prints the run's
+// length, the longest wait with when it began and ended (milliseconds from the command's
+// start), the next longest ones, and the 99th percentile.
 //
 //   window_copy_bench <program folder>   (it holds brimtag.ini naming the two folders)
 //
@@ -56,36 +59,48 @@ int main(int argc, char** argv) {
         view->selectAll();
     }
 
-    std::vector<qint64> gaps;
-    QElapsedTimer since_last;
+    // One wait of the timer: from its previous run (or the command's start) to this one.
+    struct wait {
+        qint64 began = 0;
+        qint64 ended = 0;
+        qint64 length() const { return ended - began; }
+    };
+    std::vector<wait> waits;
+    QElapsedTimer run;
+    qint64 last_run = 0;
     QTimer ticker;
     ticker.setInterval(10);
-    QElapsedTimer run;
-    qint64 longest = 0;
-    qint64 longest_ended = 0; // when the longest wait ended, from the start of the copy
     QObject::connect(&ticker, &QTimer::timeout, [&] {
-        gaps.push_back(since_last.restart());
-        if (gaps.back() > longest) {
-            longest = gaps.back();
-            longest_ended = run.elapsed();
-        }
+        const qint64 now = run.elapsed();
+        waits.push_back({last_run, now});
+        last_run = now;
     });
     QTimer::singleShot(0, [&] {
-        since_last.start();
         ticker.start();
         run.start();
         window.cmd_Copy_Click(); // returns when the run is over; events run in its yields
+        waits.push_back({last_run, run.elapsed()});
         ticker.stop();
         application.quit();
     });
     application.exec();
-    const qint64 length = run.elapsed();
-    std::sort(gaps.begin(), gaps.end());
-    const qint64 largest = gaps.empty() ? length : gaps.back();
-    const qint64 p99 = gaps.empty() ? length : gaps[gaps.size() * 99 / 100];
-    std::printf("%d files copied in %lld ms; events waited at most %lld ms, until %lld ms into "
-                "the run (99th percentile %lld ms, %zu timer runs)\n",
-                count, static_cast<long long>(length), static_cast<long long>(largest),
-                static_cast<long long>(longest_ended), static_cast<long long>(p99), gaps.size());
+    const qint64 length = waits.back().ended;
+    std::vector<wait> longest = waits;
+    std::sort(longest.begin(), longest.end(),
+              [](const wait& a, const wait& b) { return a.length() > b.length(); });
+    const wait& worst = longest.front();
+    const qint64 p99 = longest[longest.size() / 100].length();
+    std::printf("%d files copied in %lld ms; events waited at most %lld ms, from %lld to %lld ms "
+                "into the run (99th percentile %lld ms, %zu waits)\n",
+                count, static_cast<long long>(length), static_cast<long long>(worst.length()),
+                static_cast<long long>(worst.began), static_cast<long long>(worst.ended),
+                static_cast<long long>(p99), waits.size());
+    std::printf("  next longest:");
+    for (std::size_t i = 1; i < std::min<std::size_t>(longest.size(), 5); ++i) {
+        std::printf(" %lld ms (%lld-%lld)", static_cast<long long>(longest[i].length()),
+                    static_cast<long long>(longest[i].began),
+                    static_cast<long long>(longest[i].ended));
+    }
+    std::printf("\n");
     return 0;
 }

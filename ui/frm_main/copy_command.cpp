@@ -71,9 +71,10 @@ bool frm_Main::run_copy_steps() {
     std::optional<std::string> cannot_undo;
     {
         const copy_scope telling(&reasons);
-        const copy_progress_shown progress(
+        copy_progress_shown progress(
             {*lbl_Progress, *prg_Progress, *lbl_Pace, *cmd_Cancel,
              [this](const std::string& summary) { show_notice(summary); }});
+        progress.read_sizes();
         journaled_run journal(journal_folder_path());
         Copy_FileList();
         cannot_undo = journal.finish();

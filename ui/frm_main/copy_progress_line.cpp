@@ -1,6 +1,7 @@
 #include "ui/frm_main/copy_progress_line.h"
 
 #include "engine/copy_observer.h"
+#include "platform/yield.h"
 #include "state/mod_brimtag.h"
 #include "ui/kit/command_button.h"
 #include "ui/kit/label.h"
@@ -26,12 +27,14 @@ struct progress_line final : copy_observer {
     void file_not_copied(std::string_view, const copy_failure&) override;
 
     void begin(const copy_progress_controls& shown);
+    void read_sizes();
     void finish_file();
     void show(bool now);
 
     std::optional<copy_progress_controls> controls;
     int runs = 0;
-    // The run's list as it was when the run started: the size of each entry, by index.
+    // The run's list as it was when the run started: the size of each entry, by index
+    // (0 until read_sizes has come to it).
     std::vector<std::uint64_t> sizes;
     int files = 0;
     std::uint64_t total_bytes = 0;
@@ -49,6 +52,10 @@ struct progress_line final : copy_observer {
 };
 
 progress_line line;
+
+// The longest the reading of the run's sizes goes on without letting the window's events
+// run.
+constexpr std::chrono::milliseconds sizes_read_between_yields{10};
 
 std::uint64_t size_of(const std::string& path) {
     struct stat info {};
@@ -95,16 +102,10 @@ std::string rate_text(double bytes_per_second) {
 
 void progress_line::begin(const copy_progress_controls& shown) {
     controls.emplace(shown);
-    sizes.assign(1, 0);
-    total_bytes = 0;
-    if (va_var_FileList.exists()) {
-        for (int index = 1; index <= va_var_FileList.upper(); ++index) {
-            sizes.push_back(va_var_FileList.has(index) ? size_of(va_var_FileList[index]) : 0);
-            total_bytes += sizes.back();
-        }
-    }
     // The list's element 0 is always empty: the files are the elements after it.
-    files = static_cast<int>(sizes.size()) - 1;
+    files = va_var_FileList.exists() ? std::max(0, va_var_FileList.upper()) : 0;
+    sizes.assign(static_cast<std::size_t>(files) + 1, 0);
+    total_bytes = 0;
     finished_bytes = 0;
     current = 0;
     current_bytes = 0;
@@ -115,6 +116,24 @@ void progress_line::begin(const copy_progress_controls& shown) {
     written_in_place.clear();
     started = clock_type::now();
     updated_once = false;
+}
+
+// A stat of each of 100,000 files takes a few tenths of a second: the window's events run
+// between pieces of the reading. A handler run meanwhile may change the list (Cancel clears
+// the entries not started, a copy command run nested rebuilds it): each entry is read as it
+// stands when its turn comes, and one no longer there counts 0 bytes.
+void progress_line::read_sizes() {
+    clock_type::time_point piece_started = clock_type::now();
+    for (int index = 1; index <= files; ++index) {
+        if (va_var_FileList.exists() && va_var_FileList.has(index)) {
+            sizes[static_cast<std::size_t>(index)] = size_of(va_var_FileList[index]);
+            total_bytes += sizes[static_cast<std::size_t>(index)];
+        }
+        if (clock_type::now() - piece_started >= sizes_read_between_yields) {
+            yield();
+            piece_started = clock_type::now();
+        }
+    }
 }
 
 void progress_line::way_chosen(const std::string& folder, copy_way way) {
@@ -252,6 +271,12 @@ copy_progress_shown::copy_progress_shown(const copy_progress_controls& controls)
         shown->set_Visible(true);
     }
     observing_.emplace(&line);
+}
+
+void copy_progress_shown::read_sizes() {
+    if (observing_) {
+        line.read_sizes();
+    }
 }
 
 copy_progress_shown::~copy_progress_shown() {

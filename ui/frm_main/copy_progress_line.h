@@ -38,6 +38,10 @@ public:
     explicit copy_progress_shown(const copy_progress_controls& controls);
     // The outermost run hides the line, lets the reports go and shows the summary.
     ~copy_progress_shown();
+    // Reads the size of each file of the run, for the bar; the window's events run between
+    // pieces of the reading. Nothing in a nested run: the outermost one has read them.
+    void read_sizes();
+
     copy_progress_shown(const copy_progress_shown&) = delete;
     copy_progress_shown& operator=(const copy_progress_shown&) = delete;
 
