@@ -49,8 +49,8 @@ std::vector<std::string> without_switches(const std::vector<std::string>& argume
     return rest;
 }
 
-// For benchmarks: BRIMTAG_COPY_STATS names a file that receives the run's worker count
-// and the most descriptors its workers held at once.
+// For benchmarks: BRIMTAG_COPY_STATS names a file that receives the run's worker count,
+// the most descriptors its workers held at once, and where the time of the run went.
 void write_copy_stats() {
     const char* path = std::getenv("BRIMTAG_COPY_STATS");
     if (path == nullptr || *path == '\0') {
@@ -58,8 +58,12 @@ void write_copy_stats() {
     }
     if (std::FILE* file = std::fopen(path, "we")) {
         const overlap_stats stats = last_overlap_stats();
-        std::fprintf(file, "workers=%d\ndescriptors_in_flight_peak=%d\n", stats.workers,
-                     stats.peak_descriptors);
+        std::fprintf(file,
+                     "workers=%d\ndescriptors_in_flight_peak=%d\nrun_ms=%.1f\n"
+                     "run_thread_cpu_ms=%.1f\nrun_thread_waited_ms=%.1f\n",
+                     stats.workers, stats.peak_descriptors, static_cast<double>(stats.run_ns) / 1e6,
+                     static_cast<double>(stats.run_thread_cpu_ns) / 1e6,
+                     static_cast<double>(stats.waited_ns) / 1e6);
         std::fclose(file);
     }
 }

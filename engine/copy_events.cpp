@@ -32,8 +32,9 @@ void copy_events::taking_name(const std::string& folder, const std::string& name
     to_every_observer([&](copy_observer& observer) { observer.taking_name(folder, name); });
 }
 
-void copy_events::name_taken(const std::string& folder, const std::string& name) const {
-    to_every_observer([&](copy_observer& observer) { observer.name_taken(source_, folder, name); });
+void copy_events::name_taken(named_copy copy) const {
+    copy.source = source_;
+    to_every_observer([&](copy_observer& observer) { observer.copy_named(copy); });
 }
 
 void copy_events::file_not_copied(const copy_failure& why) const {

@@ -21,7 +21,8 @@ public:
     void file_started() const;
     void bytes_done(std::uint64_t done, std::uint64_t total) const;
     void taking_name(const std::string& folder, const std::string& name) const;
-    void name_taken(const std::string& folder, const std::string& name) const;
+    // The copy bears its name; the source is this object's own.
+    void name_taken(named_copy copy) const;
     void file_not_copied(const copy_failure& why) const;
     void way_chosen(const std::string& folder, copy_way way) const;
 

@@ -19,6 +19,7 @@ bool copy_every_listed_file() {
     const int lower = va_var_FileList.lower();
     const int upper = va_var_FileList.upper();
     copy_way_choice ways; // each target folder's way, found once in the run
+    target_folder folder; // held from one entry to the next while its path leads to it
     // Only the data of later entries runs ahead; names are taken here, one entry after
     // the other, as this loop has always taken them.
     overlap_run overlap(current_copy_options());
@@ -46,6 +47,7 @@ bool copy_every_listed_file() {
         }
         overlap.look_ahead(index, upper);
         copy_turn turn = overlap.turn(index, path, info);
+        turn.folder = &folder;
         if (!copy_one_listed_file(path, index, upper, ways, turn)) {
             va_var_ErrorList.append(cant_copy_line(path));
         }

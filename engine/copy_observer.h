@@ -11,12 +11,28 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
+#include <sys/types.h>
 
 namespace brimtag {
 
 // Which list entry of how many is being copied, and how many bytes of it are done. A
 // Copy_OneFile outside a run says entry 0 of 0. The source text is valid only during the
 // call that receives it.
+// A copy that has just received its name, with what the engine holds of it at that moment:
+// the target folder open as folder_fd, that folder's device and inode, and the status of
+// the file the name now leads to (null where the engine holds no status of it). Valid only
+// during the call that receives it.
+struct named_copy {
+    std::string_view source;
+    const std::string& folder;
+    int folder_fd = -1;
+    dev_t folder_device = 0;
+    ino_t folder_inode = 0;
+    const std::string& name;
+    const struct stat* file = nullptr;
+};
+
 struct copy_progress {
     int file_index = 0;
     int file_count = 0;
@@ -50,6 +66,11 @@ public:
     // The copy of the source now bears the name.
     virtual void name_taken(std::string_view /*source*/, const std::string& /*folder*/,
                             const std::string& /*name*/) {}
+    // The same moment, with the folder and the file as the engine holds them, for an
+    // observer that would otherwise have to look them up again; by default, name_taken.
+    virtual void copy_named(const named_copy& copy) {
+        name_taken(copy.source, copy.folder, copy.name);
+    }
 
     // The source was not copied, for this reason. Copy_OneFile has written its error
     // line, if it writes one, before this call.

@@ -28,7 +28,8 @@ search_result copy_under_free_name(const search_request& request, const copy_eve
     // The data is written once, into the first folder a free name turns up in; should that
     // name be taken before the copy can bear it, the same data waits for the next name.
     // The folder is declared first so that it outlives the copy made in it.
-    target_folder folder;
+    target_folder own_folder;
+    target_folder& folder = turn.folder != nullptr ? *turn.folder : own_folder;
     safe_copy copy(events);
     // A copy written ahead is taken over in the folder it was written in, once the run
     // knows that folder to take the unnamed way. It then tries each name by linking at
@@ -42,7 +43,7 @@ search_result copy_under_free_name(const search_request& request, const copy_eve
         }
         const auto size = static_cast<std::uint64_t>(prepared->made.source.st_size);
         copy.adopt_unnamed(prepared->made.fd, at.path(), prepared->made.created_mode,
-                           prepared->durable, turn.closer);
+                           prepared->made.file, prepared->durable, turn.closer);
         prepared.reset();
         adopted = true;
         events.bytes_done(0, size);

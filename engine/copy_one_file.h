@@ -12,6 +12,9 @@ namespace brimtag {
 
 // What a copy run hands the copy of one of its entries (engine/overlap_run.h).
 struct copy_turn {
+    // The run's target folder, held from one entry to the next while its path leads to
+    // it; none: the copy holds one of its own.
+    target_folder* folder = nullptr;
     // A copy of this entry written ahead by a worker, if any; the copy takes it over when
     // the folder of the first free name is the one it was written in, on the unnamed way,
     // and writes the data itself otherwise.

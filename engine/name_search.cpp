@@ -40,7 +40,7 @@ copy_cause absent_file_cause(const std::error_code& error) {
 }
 
 // The checks a source must pass before any name is tried; found means they all hold. The
-// target folder's test opens it.
+// target folder's test opens it, or finds the folder held still at its path.
 search_result check_source(const search_request& request, const copy_options& options,
                            target_folder& folder) {
     if (request.source.empty() || options.target_folder.empty()) {
@@ -65,7 +65,7 @@ search_result check_source(const search_request& request, const copy_options& op
             return not_met(copy_cause::source_folder_gone, error);
         }
     }
-    const test_answer to = folder.open(options.target_folder, error);
+    const test_answer to = folder.reopen(options.target_folder, error);
     if (to == test_answer::unanswered) {
         return failed_test(error);
     }

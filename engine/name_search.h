@@ -57,6 +57,7 @@ struct search_request {
 
 // The source checks, then the search. Program state is read afresh at every attempt; the
 // folder of each attempt is held in `folder`, which must outlive whatever the claim made.
+// A folder still held from an earlier search is kept only while its path leads to it.
 search_result search_free_name(const search_request& request, target_folder& folder,
                                const name_claim& claim, const claim_test& claims_directly = {});
 

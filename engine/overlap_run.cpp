@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 
 namespace brimtag {
@@ -44,6 +45,12 @@ bool out_of_space(const std::error_code& error) {
     return error == std::errc::no_space_on_device || error.value() == EDQUOT;
 }
 
+std::int64_t clock_ns(clockid_t clock) {
+    struct timespec now {};
+    ::clock_gettime(clock, &now);
+    return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+}
+
 void sync_folder(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
@@ -75,7 +82,9 @@ overlap_stats last_overlap_stats() {
     return last_stats;
 }
 
-overlap_run::overlap_run(const copy_options& options) : durable_(options.durable) {
+overlap_run::overlap_run(const copy_options& options)
+    : durable_(options.durable), started_ns_(clock_ns(CLOCK_MONOTONIC)),
+      started_cpu_ns_(clock_ns(CLOCK_THREAD_CPUTIME_ID)) {
     const int bound = descriptor_bound();
     // The folder and at least one prepared file besides what each worker holds.
     const int workers = std::min(options.workers, (bound - 2) / 2);
@@ -100,12 +109,15 @@ overlap_run::~overlap_run() {
         folder_.reset();
         pool_->stop();
         last_stats.peak_descriptors = pool_->peak_descriptors();
+        last_stats.waited_ns = pool_->waited_ns();
     }
     if (durable_) {
         for (const std::string& path : named_folders_) {
             sync_folder(path);
         }
     }
+    last_stats.run_ns = clock_ns(CLOCK_MONOTONIC) - started_ns_;
+    last_stats.run_thread_cpu_ns = clock_ns(CLOCK_THREAD_CPUTIME_ID) - started_cpu_ns_;
 }
 
 void overlap_run::look_ahead(int index, int upper) {

@@ -10,6 +10,7 @@
 #include "engine/copy_options.h"
 #include "engine/prepared_copies.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -25,6 +26,11 @@ int default_copy_workers();
 struct overlap_stats {
     int workers = 0;
     int peak_descriptors = 0;
+    // The run from its start to its end; the processor time of the thread that takes the
+    // names, and how long it waited for work not yet done.
+    std::int64_t run_ns = 0;
+    std::int64_t run_thread_cpu_ns = 0;
+    std::int64_t waited_ns = 0;
 };
 overlap_stats last_overlap_stats();
 
@@ -48,6 +54,8 @@ private:
     bool free_space();
 
     const bool durable_;
+    const std::int64_t started_ns_;
+    const std::int64_t started_cpu_ns_;
     int workers_ = 0;
     // Declared first, so that it outlives every folder and copy of it below.
     std::unique_ptr<prepared_copies> pool_;

@@ -126,6 +126,9 @@ std::optional<prepared_copy> prepared_copies::take(int index) {
         return std::nullopt;
     }
     const std::shared_ptr<job> j = jobs_.front();
+    const bool waits = !job_finished(*j);
+    const auto wait_start =
+        waits ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     while (!job_finished(*j)) {
         if (j->state == job_state::done && !flush_requested_) {
             flush_requested_ = true; // the run waits for it: flush what is done now
@@ -136,6 +139,11 @@ std::optional<prepared_copy> prepared_copies::take(int index) {
             yield();
             hold.lock();
         }
+    }
+    if (waits) {
+        waited_ns_ += std::chrono::duration_cast<std::chrono::nanoseconds>(
+                          std::chrono::steady_clock::now() - wait_start)
+                          .count();
     }
     jobs_.pop_front();
     release_bytes(*j);

@@ -95,6 +95,8 @@ public:
 
     // The most descriptors the overlap held at once.
     int peak_descriptors() const;
+    // How long take() waited for work not yet done, in all.
+    std::int64_t waited_ns() const { return waited_ns_; }
 
 private:
     struct job;
@@ -129,6 +131,7 @@ private:
     bool flush_requested_ = false;
     bool stopped_ = false;
     bool ending_ = false;
+    std::int64_t waited_ns_ = 0; // the run thread's alone
     std::vector<std::thread> threads_;
 };
 

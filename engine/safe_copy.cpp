@@ -77,13 +77,16 @@ void keep_metadata(int fd, const struct stat& source, mode_t created_mode) {
 
 } // namespace
 
-void safe_copy::adopt_unnamed(int fd, const std::string& folder, mode_t created_mode, bool durable,
+void safe_copy::adopt_unnamed(int fd, const std::string& folder, mode_t created_mode,
+                              const struct stat& file, bool durable,
                               std::function<void(int)> closer) {
     discard();
     temp_fd_.reset(fd);
     folder_ = folder;
     way_ = copy_way::unnamed_file;
     created_mode_ = created_mode;
+    file_info_ = file;
+    file_info_known_ = true;
     durable_ = durable;
     closer_ = std::move(closer);
     prepared_ = true;
@@ -130,9 +133,14 @@ unnamed_answer write_unnamed_copy(const std::string& source, int folder_fd, std:
         return unnamed_answer::failed;
     }
     keep_metadata(to.get(), info, mode);
+    struct stat file {};
+    if (::fstat(to.get(), &file) != 0) {
+        error = std::error_code(errno, std::system_category());
+        return unnamed_answer::failed;
+    }
     // The source as it stands after the read: its turn compares it with this.
     ::fstat(from.get(), &info);
-    made = unnamed_copy{to.release(), info, mode};
+    made = unnamed_copy{to.release(), info, mode, file};
     return unnamed_answer::made;
 }
 
@@ -225,18 +233,36 @@ std::optional<copy_failure> safe_copy::take_name(const target_folder& folder,
         events_.taking_name(folder_, name);
     }
     if (way_ == copy_way::in_place) {
-        return take_in_place(name, result);
+        return take_in_place(folder, name, result);
     }
     if (take_with_temporary(folder, name) != 0) {
         if (errno == EEXIST) {
             return std::nullopt;
         }
-        return target_failure(errno, folder_fd_.get(), name);
+        return target_failure(errno, folder.fd(), name);
     }
     result = take_result::taken;
-    events_.name_taken(folder_, name);
+    tell_named(folder, name, temp_fd_.get());
     close_all();
     return std::nullopt;
+}
+
+// The observers learn of the name with the file's status, read from the file itself: the
+// name may lead elsewhere a moment later, the descriptor never does.
+void safe_copy::tell_named(const target_folder& folder, const std::string& name, int file_fd) {
+    if (!file_info_known_) {
+        file_info_known_ = file_fd >= 0 && ::fstat(file_fd, &file_info_) == 0;
+    }
+    dev_t device = 0;
+    ino_t inode = 0;
+    const bool identified = folder.identity(device, inode);
+    events_.name_taken(named_copy{{},
+                                  folder_,
+                                  folder.fd(),
+                                  identified ? device : 0,
+                                  identified ? inode : 0,
+                                  name,
+                                  file_info_known_ ? &file_info_ : nullptr});
 }
 
 int safe_copy::take_with_temporary(const target_folder& folder, const std::string& name) {
@@ -259,7 +285,8 @@ int safe_copy::take_with_temporary(const target_folder& folder, const std::strin
     return outcome;
 }
 
-std::optional<copy_failure> safe_copy::take_in_place(const std::string& name, take_result& result) {
+std::optional<copy_failure> safe_copy::take_in_place(const target_folder& folder,
+                                                     const std::string& name, take_result& result) {
     created_mode_ = source_info_.st_mode & 0600;
     unique_fd file(create_in_place(folder_fd_.get(), name, created_mode_));
     if (!file.is_open()) {
@@ -282,7 +309,7 @@ std::optional<copy_failure> safe_copy::take_in_place(const std::string& name, ta
     }
     forget_for_signals();
     result = take_result::taken;
-    events_.name_taken(folder_, name);
+    tell_named(folder, name, file.get());
     close_all();
     return std::nullopt;
 }
@@ -316,6 +343,7 @@ void safe_copy::close_all() {
     }
     closer_ = nullptr;
     durable_ = false;
+    file_info_known_ = false;
     temp_fd_.reset();
     source_fd_.reset();
     folder_fd_.reset();

@@ -55,8 +55,9 @@ public:
     // (write_unnamed_copy), already on stable storage when durable. Once the file bears its
     // name, its descriptor goes to `closer` rather than being closed here: the thread that
     // takes the names has no time to spare.
-    void adopt_unnamed(int fd, const std::string& folder, mode_t created_mode, bool durable,
-                       std::function<void(int)> closer);
+    // `file` is the status the worker read of the file once it was written.
+    void adopt_unnamed(int fd, const std::string& folder, mode_t created_mode,
+                       const struct stat& file, bool durable, std::function<void(int)> closer);
 
     // Puts the prepared file's data and metadata on stable storage, so that the name it
     // receives never names less than the whole copy after a power cut. Nothing to do in
@@ -85,7 +86,9 @@ private:
     std::optional<copy_failure> open_source(const std::string& source);
     std::optional<copy_failure> write_temporary(const target_folder& folder);
     std::optional<copy_failure> write_data(int to);
-    std::optional<copy_failure> take_in_place(const std::string& name, take_result& result);
+    std::optional<copy_failure> take_in_place(const target_folder& folder, const std::string& name,
+                                              take_result& result);
+    void tell_named(const target_folder& folder, const std::string& name, int file_fd);
     int take_with_temporary(const target_folder& folder, const std::string& name);
     void keep_for_signals(const std::string& name);
     void forget_for_signals();
@@ -100,8 +103,10 @@ private:
     unique_fd folder_fd_; // our own handle on the folder: the failure cleanup needs it after
                           // the search has let go of its own
     std::string folder_;
-    std::string temp_name_;   // the hidden name; empty for an unnamed file
-    mode_t created_mode_ = 0; // the bits the file was created with
+    std::string temp_name_;    // the hidden name; empty for an unnamed file
+    mode_t created_mode_ = 0;  // the bits the file was created with
+    struct stat file_info_ {}; // the written file's status, once read
+    bool file_info_known_ = false;
     // The file a signal must not leave behind, kept for the handler of whoever installed
     // one (copy_options::cleanup).
     signal_cleanup* cleanup_ = nullptr;
@@ -120,6 +125,7 @@ struct unnamed_copy {
     int fd = -1;           // the unnamed file, data and metadata written
     struct stat source {}; // the source as it was once its data had been read
     mode_t created_mode = 0;
+    struct stat file {}; // the unnamed file, once written
 };
 enum class unnamed_answer {
     made,

@@ -29,6 +29,21 @@ test_answer target_folder::open(const std::string& path, std::error_code& error)
     return test_answer::present;
 }
 
+test_answer target_folder::reopen(const std::string& path, std::error_code& error) {
+    if (is_open() && path == path_) {
+        dev_t device = 0;
+        ino_t inode = 0;
+        struct stat now {};
+        if (identity(device, inode) && ::stat(path.c_str(), &now) == 0 && now.st_dev == device &&
+            now.st_ino == inode) {
+            error.clear();
+            return test_answer::present;
+        }
+        fd_.reset(); // the path leads elsewhere now, or nowhere
+    }
+    return open(path, error);
+}
+
 bool target_folder::identity(dev_t& device, ino_t& inode) const {
     if (!identified_) {
         struct stat info {};

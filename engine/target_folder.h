@@ -24,6 +24,11 @@ public:
     // as for folder_test (engine/file_tests.h).
     test_answer open(const std::string& path, std::error_code& error);
 
+    // The same test made afresh, for a folder held from an earlier copy: when that path
+    // still leads to the folder held, it stays held (one stat instead of an open);
+    // otherwise the folder the path leads to now is opened.
+    test_answer reopen(const std::string& path, std::error_code& error);
+
     bool is_open() const { return fd_.is_open(); }
     int fd() const { return fd_.get(); }
     const std::string& path() const { return path_; }

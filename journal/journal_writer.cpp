@@ -50,7 +50,8 @@ void journal_writer::record(const std::string& folder_path, const std::string& n
         !S_ISREG(info.st_mode)) {
         return;
     }
-    record_in(folder_path, held_fd_.get(), *folder_info, name, identity_of(info));
+    record_in(folder_path, held_fd_.get(), folder_info->st_dev, folder_info->st_ino, name,
+              identity_of(info));
 }
 
 // The folder at that path, opened the first time and again only when the path leads to
@@ -105,17 +106,24 @@ void journal_writer::record(const std::string& folder_path, int folder_fd, const
         fail("the target folder cannot be read (" + std::string(std::strerror(errno)) + ")");
         return;
     }
-    record_in(folder_path, folder_fd, folder_info, name, identity);
+    record_in(folder_path, folder_fd, folder_info.st_dev, folder_info.st_ino, name, identity);
 }
 
-void journal_writer::record_in(const std::string& folder_path, int folder_fd,
-                               const struct stat& folder_info, const std::string& name,
+void journal_writer::record(const std::string& folder_path, int folder_fd, dev_t folder_device,
+                            ino_t folder_inode, const std::string& name,
+                            const file_identity& identity) {
+    record_in(folder_path, folder_fd, folder_device, folder_inode, name, identity);
+}
+
+void journal_writer::record_in(const std::string& folder_path, int folder_fd, dev_t folder_device,
+                               ino_t folder_inode, const std::string& name,
                                const file_identity& identity) {
     if (failed_ || finished_ || !is_journal_file_name(name)) {
         return;
     }
     try {
-        if (!enter_folder(folder_path, folder_fd, folder_info) || (!started_ && !start())) {
+        if (!enter_folder(folder_path, folder_fd, folder_device, folder_inode) ||
+            (!started_ && !start())) {
             return;
         }
         append(pending_header_ + journal_file_line(journal_entry{name, identity}));
@@ -126,8 +134,8 @@ void journal_writer::record_in(const std::string& folder_path, int folder_fd,
 }
 
 bool journal_writer::enter_folder(const std::string& folder_path, int folder_fd,
-                                  const struct stat& info) {
-    if (in_folder_ && info.st_dev == folder_device_ && info.st_ino == folder_inode_) {
+                                  dev_t folder_device, ino_t folder_inode) {
+    if (in_folder_ && folder_device == folder_device_ && folder_inode == folder_inode_) {
         return true;
     }
     const std::string path = own_path(folder_path, folder_fd);
@@ -137,8 +145,8 @@ bool journal_writer::enter_folder(const std::string& folder_path, int folder_fd,
     }
     pending_header_ = started_ ? journal_folder_line(path) : journal_header_line(path);
     in_folder_ = true;
-    folder_device_ = info.st_dev;
-    folder_inode_ = info.st_ino;
+    folder_device_ = folder_device;
+    folder_inode_ = folder_inode;
     return true;
 }
 

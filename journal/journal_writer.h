@@ -31,6 +31,9 @@ public:
     void record(const std::string& folder_path, int folder_fd, const std::string& name,
                 const file_identity& identity);
     void record(const std::string& folder_path, int folder_fd, const std::string& name);
+    // The same, for a folder whose device and inode the caller knows.
+    void record(const std::string& folder_path, int folder_fd, dev_t folder_device,
+                ino_t folder_inode, const std::string& name, const file_identity& identity);
     // The same for a folder known by its path alone, which is opened to look at the name.
     void record(const std::string& folder_path, const std::string& name);
 
@@ -46,11 +49,11 @@ public:
 
 private:
     const struct stat* held_folder(const std::string& folder_path);
-    void record_in(const std::string& folder_path, int folder_fd, const struct stat& folder_info,
-                   const std::string& name, const file_identity& identity);
+    void record_in(const std::string& folder_path, int folder_fd, dev_t folder_device,
+                   ino_t folder_inode, const std::string& name, const file_identity& identity);
     bool start();
-    bool enter_folder(const std::string& folder_path, int folder_fd,
-                      const struct stat& folder_info);
+    bool enter_folder(const std::string& folder_path, int folder_fd, dev_t folder_device,
+                      ino_t folder_inode);
     void append(const std::string& text);
     void fail(std::string why);
     void fail_out_of_memory() noexcept;

@@ -24,6 +24,23 @@ void journaled_run::recorder::name_taken(std::string_view /*source*/, const std:
     run_.writer_.record(folder, name);
 }
 
+// The engine hands over the folder it holds and the status of the copy itself: the
+// journal then looks nothing up again, which a run of many small files would feel.
+void journaled_run::recorder::copy_named(const named_copy& copy) {
+    if (innermost_run != &run_) {
+        return;
+    }
+    if (copy.folder_fd < 0 || copy.file == nullptr || copy.folder_device == 0) {
+        run_.writer_.record(copy.folder, copy.name);
+        return;
+    }
+    if (!S_ISREG(copy.file->st_mode)) {
+        return;
+    }
+    run_.writer_.record(copy.folder, copy.folder_fd, copy.folder_device, copy.folder_inode,
+                        copy.name, identity_of(*copy.file));
+}
+
 std::optional<std::string> journaled_run::finish() {
     writer_.finish();
     if (std::optional<std::string> failure = writer_.take_failure()) {

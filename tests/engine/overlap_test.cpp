@@ -293,5 +293,35 @@ TEST_F(Overlap, AFullDiskFailsTheFilesThatFailOneByOne) {
     EXPECT_EQ(overlapped.events, alone.events);
 }
 
+// The run holds its target folder from one entry to the next, but only while the path
+// leads to it: once another folder stands at the path, the later copies go there, one by
+// one and written ahead alike.
+TEST_F(Overlap, AFolderPutInPlaceOfTheTargetReceivesTheLaterCopies) {
+    for (const int workers : {0, 4}) {
+        const std::string moved = work_ / "moved";
+        fs::remove_all(moved);
+        const outcome result = run_with(workers, [&] {
+            va_num_AddText_Figure = 2;
+            list_files(many_sources(60));
+            action_ = yield_action{to(), 20, [&] {
+                                       fs::rename(to(), moved);
+                                       fs::create_directory(to());
+                                   }};
+            pending_action = &action_;
+            set_yield_hook(&run_pending_action);
+        });
+        ASSERT_TRUE(action_.done) << workers << " workers";
+        EXPECT_TRUE(result.lines.empty()) << workers << " workers";
+        std::size_t before = 0;
+        for (const auto& entry : fs::directory_iterator(moved)) {
+            before += entry.is_regular_file() ? 1 : 0;
+        }
+        EXPECT_GE(before, 20u) << workers << " workers";
+        EXPECT_FALSE(result.files.empty()) << workers << " workers: nothing in the new folder";
+        // 60 sources, every tenth listed twice: 66 copies in all, each in one folder.
+        EXPECT_EQ(before + result.files.size(), 66u) << workers << " workers";
+    }
+}
+
 } // namespace
 } // namespace brimtag::testing
