@@ -43,7 +43,7 @@ int Main() {
     // over whole, so a command line of blank arguments ("", "   ", an empty "$F") is a
     // batch too, whose blank arguments are passed over.
     if (!command_line_arguments().empty()) {
-        return run_batch_mode(command_line_text(), show_batch_result);
+        return run_batch_mode(show_batch_result);
     }
     return run_window_mode();
 }

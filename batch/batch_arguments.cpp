@@ -10,6 +10,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace brimtag {
@@ -25,8 +26,9 @@ char small_letter(char c) {
 }
 
 // The rest of the argument from that character on, the "-" being character 1.
-std::string value_from(const std::string& argument, std::size_t character) {
-    return argument.size() >= character ? argument.substr(character - 1) : std::string();
+std::string value_from(std::string_view argument, std::size_t character) {
+    return argument.size() >= character ? std::string(argument.substr(character - 1))
+                                        : std::string();
 }
 
 void reset_naming_options() {
@@ -38,10 +40,10 @@ void reset_naming_options() {
 }
 
 // -f<number>: the integer part rounded down, when it is at least 1.
-reading apply_figure(const std::string& argument) {
+reading apply_figure(std::string_view argument) {
     const integer_part number = read_integer_part(value_from(argument, 3));
     if (number.status == integer_part_status::does_not_fit) {
-        return "the counter width '" + argument + "' does not fit 32 bits";
+        return "the counter width '" + std::string(argument) + "' does not fit 32 bits";
     }
     if (number.status == integer_part_status::fits && number.value >= 1) {
         va_num_AddText_Figure = number.value;
@@ -50,7 +52,7 @@ reading apply_figure(const std::string& argument) {
 }
 
 // -t<code>[<format>]: the codes are case-sensitive; only the date-time kind reads a format.
-void apply_type(const std::string& argument) {
+void apply_type(std::string_view argument) {
     if (argument.size() < 3) {
         return;
     }
@@ -82,7 +84,7 @@ void apply_type(const std::string& argument) {
 }
 
 // -af<text> and -ar<text>, the pair in either case; an empty text counts too.
-void apply_added_text(const std::string& argument) {
+void apply_added_text(std::string_view argument) {
     if (argument.size() < 3) {
         return;
     }
@@ -115,17 +117,19 @@ reading apply_target_folder(const std::string& folder) {
     return answer == test_answer::unanswered ? unanswered(folder, error) : go_on;
 }
 
-reading apply_file(const std::string& path) {
+reading apply_file(std::string_view argument) {
+    std::string path(argument);
     std::error_code error;
     const test_answer answer = file_test(path, error);
     if (answer == test_answer::present) {
-        va_var_FileList.append(path);
+        va_var_FileList.append(std::move(path));
+        return go_on;
     }
     return answer == test_answer::unanswered ? unanswered(path, error) : go_on;
 }
 
 // Only "-" starts an option: "/" starts every absolute path on this system.
-reading apply_option(const std::string& option) {
+reading apply_option(std::string_view option) {
     switch (option.size() >= 2 ? small_letter(option[1]) : '\0') {
     case 'f':
         return apply_figure(option);
@@ -145,7 +149,7 @@ reading apply_option(const std::string& option) {
 
 // An argument is used exactly as it arrived: a file name may begin or end with spaces.
 // Only an argument that is empty or all spaces is passed over, as a quoted blank is.
-reading handle_argument(const std::string& argument) {
+reading handle_argument(std::string_view argument) {
     if (trim_spaces(argument).empty()) {
         return go_on;
     }
@@ -155,14 +159,20 @@ reading handle_argument(const std::string& argument) {
     return apply_file(argument);
 }
 
-} // namespace
-
-bool read_batch_arguments(const std::vector<std::string>& arguments, std::string* why_stopped) {
+// Reads every argument that is not passed over, as read_batch_arguments says.
+template <typename Arguments, typename PassedOver>
+bool read_all(const Arguments& arguments, PassedOver passed_over, std::string* why_stopped) {
     // Running out of memory is the one unexpected failure left here; like the others it
     // ends the reading through the guard.
     try {
         reset_naming_options();
-        for (const std::string& argument : arguments) {
+        // At most one file of the list for each argument: the list of a long command line
+        // is built in place, at its size.
+        va_var_FileList.reserve_more(std::size(arguments));
+        for (const std::string_view argument : arguments) {
+            if (passed_over(argument)) {
+                continue;
+            }
             if (const reading stop = handle_argument(argument)) {
                 if (why_stopped != nullptr) {
                     *why_stopped = *stop;
@@ -178,6 +188,18 @@ bool read_batch_arguments(const std::vector<std::string>& arguments, std::string
         }
         return false;
     }
+}
+
+} // namespace
+
+bool read_batch_arguments(const std::vector<std::string>& arguments, std::string* why_stopped) {
+    return read_all(
+        arguments, [](std::string_view) { return false; }, why_stopped);
+}
+
+bool read_batch_arguments(std::span<const char* const> arguments,
+                          bool (*passed_over)(std::string_view), std::string* why_stopped) {
+    return read_all(arguments, passed_over, why_stopped);
 }
 
 } // namespace brimtag

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace brimtag {
@@ -17,5 +19,11 @@ namespace brimtag {
 // at. why_stopped, if given, then says why, for standard error.
 bool read_batch_arguments(const std::vector<std::string>& arguments,
                           std::string* why_stopped = nullptr);
+
+// The same over the program's own arguments, read where they lie (no copy of the list is
+// made), passing over every argument for which passed_over answers true as if it were not
+// there.
+bool read_batch_arguments(std::span<const char* const> arguments,
+                          bool (*passed_over)(std::string_view), std::string* why_stopped);
 
 } // namespace brimtag

@@ -17,36 +17,27 @@
 #include "state/mod_brimtag.h"
 #include "text/display_text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
+#include <span>
+#include <string_view>
 
 namespace brimtag {
 namespace {
 
-bool is_only(const std::vector<std::string>& arguments, const char* option) {
+bool is_only(std::span<const char* const> arguments, std::string_view option) {
     return arguments.size() == 1 && arguments.front() == option;
 }
 
 // "--dry-run" and "--no-sync" are options only when spelled exactly so (a target folder
-// named "-dry-run-folder" stays one); each applies wherever it stands. The rest, in order.
-struct run_switches {
-    bool dry_run = false;
-    bool no_sync = false;
-};
-std::vector<std::string> without_switches(const std::vector<std::string>& arguments,
-                                          run_switches& switches) {
-    std::vector<std::string> rest;
-    for (const std::string& argument : arguments) {
-        if (argument == "--dry-run") {
-            switches.dry_run = true;
-        } else if (argument == "--no-sync") {
-            switches.no_sync = true;
-        } else {
-            rest.push_back(argument);
-        }
-    }
-    return rest;
+// named "-dry-run-folder" stays one); each applies wherever it stands. The reading of the
+// rest passes over them.
+bool is_run_switch(std::string_view argument) {
+    return argument == "--dry-run" || argument == "--no-sync";
+}
+bool has_switch(std::span<const char* const> arguments, std::string_view option) {
+    return std::find(arguments.begin(), arguments.end(), option) != arguments.end();
 }
 
 // For benchmarks: BRIMTAG_COPY_STATS names a file that receives the run's worker count,
@@ -76,8 +67,8 @@ int print(const std::string& text) {
 
 } // namespace
 
-int run_batch_mode(const std::string& /*command_line*/, const batch_result_shower& show_result) {
-    const std::vector<std::string>& arguments = command_line_arguments();
+int run_batch_mode(const batch_result_shower& show_result) {
+    const std::span<const char* const> arguments = command_line_arguments();
     if (is_only(arguments, "--help")) {
         return print(usage_text());
     }
@@ -89,20 +80,18 @@ int run_batch_mode(const std::string& /*command_line*/, const batch_result_showe
         show_result(result);
         return result.has_errors ? exit_errors : exit_done;
     }
-    run_switches switches;
-    const std::vector<std::string> run_arguments = without_switches(arguments, switches);
     weakest_way_notice notice;
     copy_scope_settings settings;
     settings.observer = &notice;
     settings.cleanup = &remove_temporary_copy_on_signals();
-    if (switches.no_sync) {
+    if (has_switch(arguments, "--no-sync")) {
         settings.durable = false;
     }
     const copy_scope scope(settings);
     // Every argument is read before the first file is copied, so each option applies to
     // every file of the run wherever it stands.
     std::string why_stopped;
-    if (!read_batch_arguments(run_arguments, &why_stopped)) {
+    if (!read_batch_arguments(arguments, is_run_switch, &why_stopped)) {
         // No result is shown; standard error says why nothing was copied.
         const std::string line = executable_base_name() +
                                  ": nothing was copied: " + escaped_for_display(why_stopped) +
@@ -110,7 +99,7 @@ int run_batch_mode(const std::string& /*command_line*/, const batch_result_showe
         std::fwrite(line.data(), 1, line.size(), stderr);
         return exit_guard;
     }
-    if (switches.dry_run) {
+    if (has_switch(arguments, "--dry-run")) {
         return print_dry_run();
     }
     std::optional<std::string> cannot_undo;

@@ -10,11 +10,11 @@ namespace brimtag {
 // How the one report of a batch run reaches the user; Main picks it (app/).
 using batch_result_shower = std::function<void(const batch_result&)>;
 
-// The batch branch of Main, run when the command-line text is not blank. The shell has
+// The batch branch of Main, run when the command line holds any argument. The shell has
 // already split the command line, so the batch reads the argument list itself
 // (command_line_arguments()): every argument arrives whole, whatever it holds. The result
 // is handed to show_result once, when the run is over; --help, --version and the guard
 // show none. Returns the exit status.
-int run_batch_mode(const std::string& command_line, const batch_result_shower& show_result);
+int run_batch_mode(const batch_result_shower& show_result);
 
 } // namespace brimtag

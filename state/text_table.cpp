@@ -17,4 +17,8 @@ void text_table::append(std::string text) {
     items_.push_back(std::move(text));
 }
 
+void text_table::reserve_more(std::size_t count) {
+    items_.reserve(items_.size() + count);
+}
+
 } // namespace brimtag

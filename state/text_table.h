@@ -33,6 +33,10 @@ public:
     // Grows the table by one element at its end and stores the text there.
     void append(std::string text);
 
+    // Room for count more elements at the end, so that a table grown by append to a length
+    // known beforehand is built in one piece, never moved to a larger one on the way.
+    void reserve_more(std::size_t count);
+
 private:
     std::size_t slot(int index) const { return static_cast<std::size_t>(index - lower_); }
 

@@ -50,7 +50,7 @@ protected:
 TEST_F(BatchWithDesktop, DoneBoxStaysOpenWhenHelpIsPressed) {
     set_command_line_arguments({"-f3", work_ / "missing.txt"});
     answer_message_boxes_in_advance({message_button::help, message_button::ok, message_button::ok});
-    EXPECT_EQ(run_batch_mode("-f3", show_batch_result), exit_done);
+    EXPECT_EQ(run_batch_mode(show_batch_result), exit_done);
     const std::vector<shown_message_box> shown = take_shown_message_boxes();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].requested_text, "BrimTag done...");
@@ -67,7 +67,7 @@ TEST_F(BatchWithDesktop, FilesWithoutTargetGiveTheErrorBox) {
     testing::write_file(work_ / "b.txt", "b");
     set_command_line_arguments({work_ / "a.txt", work_ / "b.txt"});
     answer_message_boxes_in_advance({message_button::ok});
-    EXPECT_EQ(run_batch_mode("x", show_batch_result), exit_errors);
+    EXPECT_EQ(run_batch_mode(show_batch_result), exit_errors);
     const std::vector<shown_message_box> shown = take_shown_message_boxes();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].requested_text, "Error\r\ncan't Copy [" + (work_ / "a.txt") +
@@ -79,7 +79,7 @@ TEST_F(BatchWithDesktop, GuardShowsNothing) {
     testing::write_file(work_ / "a.txt", "a");
     set_command_line_arguments({"-p" + work_.str(), "-f99999999999", work_ / "a.txt"});
     answer_message_boxes_in_advance({});
-    EXPECT_EQ(run_batch_mode("x", show_batch_result), exit_guard);
+    EXPECT_EQ(run_batch_mode(show_batch_result), exit_guard);
     EXPECT_TRUE(take_shown_message_boxes().empty());
     EXPECT_EQ(testing::folder_listing(work_.str()), "a.txt");
 }
