@@ -1,12 +1,15 @@
 // The file list: the five attribute flags against real files, raw names, the
-// selection, and a large folder listed while events keep running.
+// selection, a large folder listed while events keep running, and the name order of a folder
+// read in several batches.
 
+#include "browse/folder_reading.h"
 #include "tests/support/test_support.h"
 #include "ui/kit/file_list.h"
 
 #include <QApplication>
 #include <QListView>
 #include <QTimer>
+#include <algorithm>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
@@ -196,6 +199,38 @@ TEST_F(file_listing, a_folder_of_100000_files_lists_while_events_keep_running) {
     EXPECT_FALSE(list.listing());
     EXPECT_GE(ticks_while_listing, 2);
     EXPECT_EQ(list.List(0), "f0.dat");
+}
+
+// A folder of several batches shows in one name order however it is read: listed at once
+// with events between its batches, read from the event loop once released, or read there
+// and then by a reader that cannot wait.
+TEST_F(file_listing, a_folder_of_many_batches_shows_in_name_order_however_it_is_read) {
+    std::vector<std::string> expected;
+    for (int i = 0; i < 3 * file_list::batch_size + 7; ++i) {
+        // Mixed case and lengths, so that the order is not the order of creation.
+        const std::string name = (i % 3 == 0   ? "B"
+                                  : i % 3 == 1 ? "a"
+                                               : "b") +
+                                 std::to_string((i * 7919) % 10007) + (i % 2 ? ".TXT" : ".txt");
+        testing::write_file(files_ / name, "");
+        expected.push_back(name);
+    }
+    std::sort(expected.begin(), expected.end(), name_before);
+    enum class reading { listed_at_once, released, asked_for };
+    for (const reading way : {reading::listed_at_once, reading::released, reading::asked_for}) {
+        file_list list(&window_, "file_From");
+        if (way != reading::listed_at_once) {
+            list.hold_listing();
+        }
+        ASSERT_TRUE(list.set_Path(root_));
+        if (way == reading::released) {
+            list.release_listing();
+            while (list.listing_pending()) {
+                QApplication::processEvents();
+            }
+        }
+        EXPECT_EQ(names(list), expected) << static_cast<int>(way);
+    }
 }
 
 TEST_F(file_listing, a_listing_asked_for_while_one_runs_wins) {

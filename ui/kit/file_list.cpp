@@ -5,10 +5,10 @@
 #include "ui/kit/fonts.h"
 #include "ui/kit/name_list_model.h"
 #include "ui/kit/qt_yield.h"
+#include "ui/kit/sorted_name_rows.h"
 
 #include <QListView>
 #include <QTimer>
-#include <algorithm>
 
 namespace brimtag {
 
@@ -85,24 +85,30 @@ void file_list::release_listing() {
         return;
     }
     auto reading = std::make_shared<file_reading>(path_, pattern_, filter_);
-    read_next_batch(std::move(reading), std::make_shared<std::vector<std::string>>(),
-                    ++state_->generation);
+    read_next_batch(std::move(reading), std::make_shared<sorted_name_rows>(), ++state_->generation);
 }
 
 // One batch now, the next on a later turn of the event loop; the names show when the
 // folder has been read to its end, sorted. Anything that lists the folder meanwhile
 // (another folder, a new pattern, a reader that could not wait) ends this reading.
 void file_list::read_next_batch(std::shared_ptr<file_reading> reading,
-                                std::shared_ptr<std::vector<std::string>> names, unsigned mine) {
+                                std::shared_ptr<sorted_name_rows> rows, unsigned mine) {
     if (state_->generation != mine || !pending_) {
         return;
     }
-    if (reading->read_some(batch_size, *names)) {
+    if (read_batch(*reading, *rows)) {
         QTimer::singleShot(0, view_,
-                           [this, reading, names, mine] { read_next_batch(reading, names, mine); });
+                           [this, reading, rows, mine] { read_next_batch(reading, rows, mine); });
         return;
     }
-    show_names(std::move(*names));
+    show_rows(*rows);
+}
+
+bool file_list::read_batch(file_reading& reading, sorted_name_rows& rows) {
+    std::vector<std::string> names;
+    const bool more = reading.read_some(batch_size, names);
+    rows.add(std::move(names));
+    return more;
 }
 
 void file_list::complete_listing() const {
@@ -114,21 +120,14 @@ void file_list::complete_listing() const {
     auto& self = const_cast<file_list&>(*this);
     ++self.state_->generation;
     file_reading reading(path_, pattern_, filter_);
-    std::vector<std::string> names;
-    while (reading.read_some(batch_size, names)) {
+    sorted_name_rows rows;
+    while (read_batch(reading, rows)) {
     }
-    self.show_names(std::move(names));
+    self.show_rows(rows);
 }
 
-void file_list::show_names(std::vector<std::string> names) {
-    std::sort(names.begin(), names.end(), name_before);
-    std::vector<name_list_model::row> rows;
-    rows.reserve(names.size());
-    for (std::string& name : names) {
-        QString shown = readable_name(name);
-        rows.push_back({std::move(name), std::move(shown), QIcon()});
-    }
-    model_->reset_rows(std::move(rows));
+void file_list::show_rows(sorted_name_rows& rows) {
+    model_->reset_rows(rows.take());
     pending_ = false;
 }
 
@@ -184,9 +183,9 @@ file_list::listing_result file_list::relist(const std::string& folder) {
     }
     const std::shared_ptr<listing_state> state = state_;
     const unsigned mine = ++state->generation;
-    std::vector<std::string> names;
+    sorted_name_rows rows;
     ++state->depth;
-    while (reading.read_some(batch_size, names)) {
+    while (read_batch(reading, rows)) {
         process_pending_events();
         if (state->generation != mine) {
             --state->depth;
@@ -194,7 +193,7 @@ file_list::listing_result file_list::relist(const std::string& folder) {
         }
     }
     --state->depth;
-    show_names(std::move(names));
+    show_rows(rows);
     path_ = folder;
     return listing_result::done;
 }

@@ -17,6 +17,7 @@ class file_reading;
 namespace brimtag {
 
 class name_list_model;
+class sorted_name_rows;
 
 // A file list: the files of one folder that pass the pattern and the five attribute
 // flags (file_filter.h), in letter order, with extended selection (ranges, and single
@@ -89,8 +90,10 @@ private:
     // The entries of the open folder, read without a break, for a reader that cannot wait.
     void complete_listing() const;
     void read_next_batch(std::shared_ptr<file_reading> reading,
-                         std::shared_ptr<std::vector<std::string>> names, unsigned mine);
-    void show_names(std::vector<std::string> names);
+                         std::shared_ptr<sorted_name_rows> rows, unsigned mine);
+    // Reads one batch into rows; false once the folder has been read to its end.
+    static bool read_batch(file_reading& reading, sorted_name_rows& rows);
+    void show_rows(sorted_name_rows& rows);
 
     QListView* view_;
     name_list_model* model_;
