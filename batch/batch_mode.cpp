@@ -12,6 +12,7 @@
 #include "journal/journal_store.h"
 #include "journal/journaled_run.h"
 #include "platform/command_line.h"
+#include "platform/descriptor_limit.h"
 #include "platform/exit_status.h"
 #include "platform/program_location.h"
 #include "state/mod_brimtag.h"
@@ -39,6 +40,8 @@ bool is_run_switch(std::string_view argument) {
 bool has_switch(std::span<const char* const> arguments, std::string_view option) {
     return std::find(arguments.begin(), arguments.end(), option) != arguments.end();
 }
+
+constexpr unsigned long batch_descriptor_limit = 4096;
 
 // For benchmarks: BRIMTAG_COPY_STATS names a file that receives the run's worker count,
 // the most descriptors its workers held at once, and where the time of the run went.
@@ -107,6 +110,10 @@ int run_batch_mode(const batch_result_shower& show_result) {
     {
         journaled_run journal(journal_folder_path());
         const copy_scope telling(&reasons);
+        // Room for the copies in flight (engine/overlap_run.cpp takes a quarter of the
+        // limit). Only the batch raises it: the window's libraries may still wait on
+        // descriptors with select(), which cannot reach beyond 1024.
+        raise_descriptor_limit(batch_descriptor_limit);
         Copy_FileList(); // the run is judged by its error lines alone
         write_copy_stats();
         cannot_undo = journal.finish();

@@ -19,17 +19,17 @@ namespace {
 
 overlap_stats last_stats;
 
-// At most 256 descriptors in flight, and never more than a quarter of the process's limit,
-// so that a low limit still leaves the rest of the program its share. Small files need
-// many in flight: their flushes are grouped by what is in flight, and each group costs a
-// journal commit whatever its size.
+// At most 1024 descriptors in flight, and never more than a quarter of the process's
+// limit, so that a low limit still leaves the rest of the program its share. Small files
+// need many in flight: their flushes are grouped by what is in flight, and each group
+// costs a journal commit whatever its size.
 int descriptor_bound() {
     struct rlimit limit {};
     rlim_t soft = 1024;
     if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
         soft = limit.rlim_cur;
     }
-    return static_cast<int>(std::min<rlim_t>(256, soft / 4));
+    return static_cast<int>(std::min<rlim_t>(1024, soft / 4));
 }
 
 // The source at its turn is the file whose data was read: same file, same size, not

@@ -265,7 +265,7 @@ void prepared_copies::work() {
         unnamed_copy made;
         std::error_code error;
         const unnamed_answer answer =
-            write_unnamed_copy(source, folder_fd, limits_.largest, made, error);
+            write_unnamed_copy(source, folder_fd, limits_.largest, limits_.durable, made, error);
         hold.lock();
         count_descriptors(answer == unnamed_answer::made ? -1 : -2);
         next->state = job_state::done;
@@ -309,7 +309,7 @@ void prepared_copies::flush() {
                 }
             }
             // A flush costs a journal commit whatever it holds: wait until the run needs
-            // one of the files, or half of what may be in flight is done.
+            // one of the files, or a quarter of what may be in flight is done.
             return !group.empty() && (flush_requested_ || group.size() >= flush_group_);
         });
         flush_requested_ = false;

@@ -102,7 +102,7 @@ std::optional<copy_failure> safe_copy::make_durable() {
 }
 
 unnamed_answer write_unnamed_copy(const std::string& source, int folder_fd, std::uint64_t largest,
-                                  unnamed_copy& made, std::error_code& error) {
+                                  bool write_behind, unnamed_copy& made, std::error_code& error) {
     const unique_fd from(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!from.is_open()) {
         error = std::error_code(errno, std::system_category());
@@ -133,6 +133,11 @@ unnamed_answer write_unnamed_copy(const std::string& source, int folder_fd, std:
         return unnamed_answer::failed;
     }
     keep_metadata(to.get(), info, mode);
+    if (write_behind && size > 0) {
+        // Only started here, in the worker: the group's flush then finds the data on its way
+        // and costs little more than the journal's commit.
+        ::sync_file_range(to.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
     struct stat file {};
     if (::fstat(to.get(), &file) != 0) {
         error = std::error_code(errno, std::system_category());

@@ -135,7 +135,9 @@ enum class unnamed_answer {
                  // progress, its yields and its holes
     failed       // the error says why; nothing is left behind
 };
+// `write_behind`: the data is started for the disk as soon as it is written, so that the
+// flush before the name only waits for it (a durable run's files).
 unnamed_answer write_unnamed_copy(const std::string& source, int folder_fd, std::uint64_t largest,
-                                  unnamed_copy& made, std::error_code& error);
+                                  bool write_behind, unnamed_copy& made, std::error_code& error);
 
 } // namespace brimtag
