@@ -8,6 +8,11 @@ namespace brimtag {
 
 copy_options current_copy_options() {
     copy_options options;
+    read_copy_options(options);
+    return options;
+}
+
+void read_copy_options(copy_options& options) {
     options.target_folder = va_str_Path_To;
     options.source_folder = va_str_Path_From;
     options.naming.use_front = va_bln_Use_Front;
@@ -19,6 +24,9 @@ copy_options current_copy_options() {
     options.naming.bad_chars = va_str_BadChars;
     options.figure = va_num_AddText_Figure;
     options.workers = default_copy_workers();
+    options.strongest_way = copy_way::unnamed_file;
+    options.durable = true;
+    options.cleanup = nullptr;
     // The innermost scope that says decides.
     bool way_set = false;
     bool durable_set = false;
@@ -42,7 +50,6 @@ copy_options current_copy_options() {
             options.cleanup = settings.cleanup;
         }
     }
-    return options;
 }
 
 } // namespace brimtag

@@ -46,5 +46,8 @@ struct copy_options {
 
 // The options of an attempt starting now.
 copy_options current_copy_options();
+// The same into an existing object, whose texts keep their room: a search that reads the
+// options at every attempt then allocates nothing.
+void read_copy_options(copy_options& options);
 
 } // namespace brimtag

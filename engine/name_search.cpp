@@ -193,10 +193,11 @@ search_result search_free_name(const search_request& request, target_folder& fol
     name_counter counter(va_num_AddText_Figure, std::move(*symbols));
     std::int64_t taken = 0;
     std::string first_taken;
+    copy_options options;
     for (;;) {
         // The options are read again at every attempt, the target folder first, as a
         // path is composed.
-        const copy_options options = current_copy_options();
+        read_copy_options(options);
         copy_failure why;
         const std::optional<std::string> name =
             attempt_name(parts, options.naming, counter, step, why);

@@ -23,18 +23,24 @@ namespace {
 // Files waiting to be closed are closed in batches, by a worker.
 constexpr std::size_t close_batch = 16;
 
+// Flushes at once: while one waits for its journal commit, the next group's data is
+// already being written out.
+constexpr int flushers = 3;
+
 // How long the run waits for a worker before it lets the window's events through.
 constexpr std::chrono::milliseconds event_pause{40};
 
 } // namespace
 
 prepared_copies::prepared_copies(const overlap_limits& limits)
-    : limits_(limits), flush_group_(static_cast<std::size_t>(std::max(1, limits.descriptors / 2))) {
+    : limits_(limits), flush_group_(static_cast<std::size_t>(std::max(1, limits.descriptors / 8))) {
     for (int i = 0; i < limits_.workers; ++i) {
         threads_.emplace_back([this] { work(); });
     }
     if (limits_.workers > 0 && limits_.durable) {
-        threads_.emplace_back([this] { flush(); });
+        for (int i = 0; i < flushers; ++i) {
+            threads_.emplace_back([this] { flush(); });
+        }
     }
 }
 
@@ -291,7 +297,7 @@ void prepared_copies::work() {
     }
 }
 
-// The flusher: every file done since the last flush goes to stable storage in one group,
+// A flusher: every file done and not yet in a flush goes to stable storage in one group,
 // by one syncfs: an fsync of each file would cost a flush of the disk's cache each, while
 // syncfs writes them all and commits the journal and flushes once.
 void prepared_copies::flush() {
@@ -309,7 +315,7 @@ void prepared_copies::flush() {
                 }
             }
             // A flush costs a journal commit whatever it holds: wait until the run needs
-            // one of the files, or a quarter of what may be in flight is done.
+            // one of the files, or an eighth of what may be in flight is done.
             return !group.empty() && (flush_requested_ || group.size() >= flush_group_);
         });
         flush_requested_ = false;

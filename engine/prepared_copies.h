@@ -122,7 +122,7 @@ private:
     std::atomic<int> folders_{0};
     std::atomic<int> descriptors_{0};
     std::atomic<int> peak_{0};
-    int busy_abandoned_ = 0;        // dropped while a worker or the flusher still holds them
+    int busy_abandoned_ = 0;        // dropped while a worker or a flusher still holds them
     int taken_open_ = 0;            // prepared files taken by the run, not yet handed back
     int being_closed_ = 0;          // out of to_close_, their close() under way
     std::uint64_t bytes_ = 0;       // the data of the prepared files not yet taken
