@@ -28,7 +28,7 @@ constexpr std::size_t close_batch = 16;
 constexpr int flushers = 3;
 
 // How long the run waits for a worker before it lets the window's events through.
-constexpr std::chrono::milliseconds event_pause{40};
+constexpr std::chrono::milliseconds event_pause{15};
 
 } // namespace
 
