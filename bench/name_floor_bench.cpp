@@ -42,6 +42,13 @@ std::vector<int> unnamed_files(int folder, std::size_t count) {
     return files;
 }
 
+void close_all(std::vector<int>& files) {
+    for (const int fd : files) {
+        ::close(fd);
+    }
+    files.clear();
+}
+
 std::string name_of(const char* front, std::size_t i) {
     char name[32];
     std::snprintf(name, sizeof name, "%s%07zu.d", front, i);
@@ -66,8 +73,8 @@ int main(int argc, char** argv) {
         std::perror(target);
         return 1;
     }
-    std::vector<int> files = unnamed_files(folder, 2 * count);
-    if (files.size() != 2 * count) {
+    std::vector<int> files = unnamed_files(folder, count);
+    if (files.size() != count) {
         return 1;
     }
     struct stat info {};
@@ -84,19 +91,22 @@ int main(int argc, char** argv) {
         }
     }
     const double per_file = micros_per(start, count);
+    close_all(files);
+    files = unnamed_files(folder, count);
+    if (files.size() != count) {
+        return 1;
+    }
     start = clock_type::now();
     for (std::size_t i = 0; i < count; ++i) {
-        ::linkat(files[count + i], "", folder, name_of("b", i).c_str(), AT_EMPTY_PATH);
+        ::linkat(files[i], "", folder, name_of("b", i).c_str(), AT_EMPTY_PATH);
     }
     const double link_alone = micros_per(start, count);
     start = clock_type::now();
     for (std::size_t i = 0; i < count; ++i) {
-        ::linkat(files[i], "", folder, name_of("b", i).c_str(), AT_EMPTY_PATH); // EEXIST
+        ::linkat(files[i], "", folder, name_of("a", i).c_str(), AT_EMPTY_PATH); // EEXIST
     }
     const double refused = micros_per(start, count);
-    for (const int fd : files) {
-        ::close(fd);
-    }
+    close_all(files);
     std::printf("per file: file test, folder test, link, journal line %.2f us (link alone %.2f us,"
                 " a taken name refused %.2f us)\n",
                 per_file, link_alone, refused);
