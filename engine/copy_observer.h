@@ -19,6 +19,14 @@ namespace brimtag {
 // Which list entry of how many is being copied, and how many bytes of it are done. A
 // Copy_OneFile outside a run says entry 0 of 0. The source text is valid only during the
 // call that receives it.
+struct copy_progress {
+    int file_index = 0;
+    int file_count = 0;
+    std::uint64_t bytes_done = 0;
+    std::uint64_t bytes_total = 0;
+    std::string_view source;
+};
+
 // A copy that has just received its name, with what the engine holds of it at that moment:
 // the target folder open as folder_fd, that folder's device and inode, and the status of
 // the file the name now leads to (null where the engine holds no status of it). Valid only
@@ -31,14 +39,6 @@ struct named_copy {
     ino_t folder_inode = 0;
     const std::string& name;
     const struct stat* file = nullptr;
-};
-
-struct copy_progress {
-    int file_index = 0;
-    int file_count = 0;
-    std::uint64_t bytes_done = 0;
-    std::uint64_t bytes_total = 0;
-    std::string_view source;
 };
 
 class copy_observer {
