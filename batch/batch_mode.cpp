@@ -41,7 +41,11 @@ bool has_switch(std::span<const char* const> arguments, std::string_view option)
     return std::find(arguments.begin(), arguments.end(), option) != arguments.end();
 }
 
+// A batch raises its soft descriptor limit towards this, and may keep a quarter of it in
+// flight: nothing in a batch waits with select() while its copies are in flight (a result
+// box opens only once they are all closed).
 constexpr unsigned long batch_descriptor_limit = 4096;
+constexpr int batch_descriptors_in_flight = 1024;
 
 // For benchmarks: BRIMTAG_COPY_STATS names a file that receives the run's worker count,
 // the most descriptors its workers held at once, and where the time of the run went.
@@ -90,6 +94,7 @@ int run_batch_mode(const batch_result_shower& show_result) {
     if (has_switch(arguments, "--no-sync")) {
         settings.durable = false;
     }
+    settings.descriptors = batch_descriptors_in_flight;
     const copy_scope scope(settings);
     // Every argument is read before the first file is copied, so each option applies to
     // every file of the run wherever it stands.

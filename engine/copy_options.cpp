@@ -27,10 +27,12 @@ void read_copy_options(copy_options& options) {
     options.strongest_way = copy_way::unnamed_file;
     options.durable = true;
     options.cleanup = nullptr;
+    options.descriptors = default_descriptors_in_flight;
     // The innermost scope that says decides.
     bool way_set = false;
     bool durable_set = false;
     bool workers_set = false;
+    bool descriptors_set = false;
     for (const copy_scope* scope = copy_scope::innermost(); scope != nullptr;
          scope = scope->outer()) {
         const copy_scope_settings& settings = scope->settings();
@@ -45,6 +47,10 @@ void read_copy_options(copy_options& options) {
         if (!workers_set && settings.workers) {
             options.workers = *settings.workers;
             workers_set = true;
+        }
+        if (!descriptors_set && settings.descriptors) {
+            options.descriptors = *settings.descriptors;
+            descriptors_set = true;
         }
         if (options.cleanup == nullptr) {
             options.cleanup = settings.cleanup;

@@ -15,6 +15,8 @@ namespace brimtag {
 
 class signal_cleanup;
 
+inline constexpr int default_descriptors_in_flight = 256;
+
 struct copy_options {
     // The folder the copy goes into (va_str_Path_To). Empty: nothing is copied.
     std::string target_folder;
@@ -38,6 +40,10 @@ struct copy_options {
     // The worker threads a run may write later files ahead with (engine/overlap_run.h);
     // 0 copies every file at its turn, one by one.
     int workers = 0;
+    // The most descriptors a run may keep in flight, never more than a quarter of the
+    // process's limit. The window keeps below 1024, the reach of select(), which its
+    // libraries may still use; a batch, which raises its own limit, may hold more.
+    int descriptors = default_descriptors_in_flight;
     // Where a copy keeps the name of a temporary file that a signal must not leave behind:
     // the record of whoever installed the signal handler, handed over by a copy scope.
     // nullptr: no handler will look.

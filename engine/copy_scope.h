@@ -26,6 +26,8 @@ struct copy_scope_settings {
     std::optional<bool> durable;
     // The workers of a run (copy_options::workers).
     std::optional<int> workers;
+    // The most descriptors a run may keep in flight (copy_options::descriptors).
+    std::optional<int> descriptors;
 };
 
 class copy_scope {

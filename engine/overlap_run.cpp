@@ -19,17 +19,17 @@ namespace {
 
 overlap_stats last_stats;
 
-// At most 1024 descriptors in flight, and never more than a quarter of the process's
-// limit, so that a low limit still leaves the rest of the program its share. Small files
-// need many in flight: their flushes are grouped by what is in flight, and each group
-// costs a journal commit whatever its size.
-int descriptor_bound() {
+// As many descriptors in flight as the run may hold, and never more than a quarter of the
+// process's limit, so that a low limit still leaves the rest of the program its share.
+// Small files need many in flight: their flushes are grouped by what is in flight, and
+// each group costs a journal commit whatever its size.
+int descriptor_bound(int allowed) {
     struct rlimit limit {};
     rlim_t soft = 1024;
     if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
         soft = limit.rlim_cur;
     }
-    return static_cast<int>(std::min<rlim_t>(1024, soft / 4));
+    return static_cast<int>(std::min<rlim_t>(static_cast<rlim_t>(std::max(allowed, 0)), soft / 4));
 }
 
 // The source at its turn is the file whose data was read: same file, same size, not
@@ -85,7 +85,7 @@ overlap_stats last_overlap_stats() {
 overlap_run::overlap_run(const copy_options& options)
     : durable_(options.durable), started_ns_(clock_ns(CLOCK_MONOTONIC)),
       started_cpu_ns_(clock_ns(CLOCK_THREAD_CPUTIME_ID)) {
-    const int bound = descriptor_bound();
+    const int bound = descriptor_bound(options.descriptors);
     // The folder and at least one prepared file besides what each worker holds.
     const int workers = std::min(options.workers, (bound - 2) / 2);
     last_stats = overlap_stats{};

@@ -5,6 +5,7 @@
 
 #include "engine/copy_scope.h"
 #include "engine/error_lines.h"
+#include "engine/overlap_run.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/engine_fixture_mount.h"
 #include "tests/support/copy_watch.h"
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sys/stat.h>
 
 namespace brimtag::testing {
@@ -86,7 +88,8 @@ protected:
     };
 
     // Arranges the case afresh and runs it with that many workers.
-    outcome run_with(int workers, const std::function<void()>& arrange) {
+    outcome run_with(int workers, const std::function<void()>& arrange,
+                     std::optional<int> descriptors = std::nullopt) {
         for (const std::string& folder : {from(), to(), other()}) {
             fs::create_directories(folder);
             for (const auto& entry : fs::directory_iterator(folder)) {
@@ -99,6 +102,7 @@ protected:
         arrange();
         copy_scope_settings settings;
         settings.workers = workers;
+        settings.descriptors = descriptors;
         const copy_scope scope(settings);
         outcome_watch watch;
         outcome result;
@@ -320,6 +324,27 @@ TEST_F(Overlap, AFolderPutInPlaceOfTheTargetReceivesTheLaterCopies) {
         EXPECT_FALSE(result.files.empty()) << workers << " workers: nothing in the new folder";
         // 60 sources, every tenth listed twice: 66 copies in all, each in one folder.
         EXPECT_EQ(before + result.files.size(), 66u) << workers << " workers";
+    }
+}
+
+// A run keeps no more descriptors open than its scope allows, and by default (the window's
+// runs) no more than 256, far below 1024, the reach of select(), whatever the process's
+// limit; the batch's scope allows more.
+TEST_F(Overlap, ARunHoldsNoMoreDescriptorsThanItsScopeAllows) {
+    const auto arrange = [this] {
+        va_num_AddText_Figure = 1;
+        std::vector<std::string> paths;
+        for (int i = 0; i < 700; ++i) {
+            paths.push_back(make_source("t" + std::to_string(i) + ".txt", "small"));
+        }
+        list_files(paths);
+    };
+    for (const std::optional<int> allowed : {std::optional<int>(), std::optional<int>(64)}) {
+        const outcome result = run_with(4, arrange, allowed);
+        EXPECT_TRUE(result.lines.empty());
+        EXPECT_EQ(result.files.size(), 700u);
+        EXPECT_LE(last_overlap_stats().peak_descriptors,
+                  allowed.value_or(default_descriptors_in_flight));
     }
 }
 
