@@ -5,6 +5,21 @@
 #include "state/mod_brimtag.h"
 
 namespace brimtag {
+namespace {
+
+// The setting of the innermost scope that has one, into `value`; left as it is when none has.
+template <typename T>
+void take_innermost(std::optional<T> copy_scope_settings::*setting, T& value) {
+    for (const copy_scope* scope = copy_scope::innermost(); scope != nullptr;
+         scope = scope->outer()) {
+        if (const std::optional<T>& said = scope->settings().*setting) {
+            value = *said;
+            return;
+        }
+    }
+}
+
+} // namespace
 
 copy_options current_copy_options() {
     copy_options options;
@@ -29,31 +44,15 @@ void read_copy_options(copy_options& options) {
     options.cleanup = nullptr;
     options.descriptors = default_descriptors_in_flight;
     // The innermost scope that says decides.
-    bool way_set = false;
-    bool durable_set = false;
-    bool workers_set = false;
-    bool descriptors_set = false;
+    take_innermost(&copy_scope_settings::strongest_way, options.strongest_way);
+    take_innermost(&copy_scope_settings::durable, options.durable);
+    take_innermost(&copy_scope_settings::workers, options.workers);
+    take_innermost(&copy_scope_settings::descriptors, options.descriptors);
     for (const copy_scope* scope = copy_scope::innermost(); scope != nullptr;
          scope = scope->outer()) {
-        const copy_scope_settings& settings = scope->settings();
-        if (!way_set && settings.strongest_way) {
-            options.strongest_way = *settings.strongest_way;
-            way_set = true;
-        }
-        if (!durable_set && settings.durable) {
-            options.durable = *settings.durable;
-            durable_set = true;
-        }
-        if (!workers_set && settings.workers) {
-            options.workers = *settings.workers;
-            workers_set = true;
-        }
-        if (!descriptors_set && settings.descriptors) {
-            options.descriptors = *settings.descriptors;
-            descriptors_set = true;
-        }
-        if (options.cleanup == nullptr) {
-            options.cleanup = settings.cleanup;
+        if (scope->settings().cleanup != nullptr) {
+            options.cleanup = scope->settings().cleanup;
+            break;
         }
     }
 }

@@ -50,8 +50,8 @@ void journal_writer::record(const std::string& folder_path, const std::string& n
         !S_ISREG(info.st_mode)) {
         return;
     }
-    record_in(folder_path, held_fd_.get(), folder_info->st_dev, folder_info->st_ino, name,
-              identity_of(info));
+    record(folder_path, held_fd_.get(), folder_info->st_dev, folder_info->st_ino, name,
+           identity_of(info));
 }
 
 // The folder at that path, opened the first time and again only when the path leads to
@@ -106,18 +106,12 @@ void journal_writer::record(const std::string& folder_path, int folder_fd, const
         fail("the target folder cannot be read (" + std::string(std::strerror(errno)) + ")");
         return;
     }
-    record_in(folder_path, folder_fd, folder_info.st_dev, folder_info.st_ino, name, identity);
+    record(folder_path, folder_fd, folder_info.st_dev, folder_info.st_ino, name, identity);
 }
 
 void journal_writer::record(const std::string& folder_path, int folder_fd, dev_t folder_device,
                             ino_t folder_inode, const std::string& name,
                             const file_identity& identity) {
-    record_in(folder_path, folder_fd, folder_device, folder_inode, name, identity);
-}
-
-void journal_writer::record_in(const std::string& folder_path, int folder_fd, dev_t folder_device,
-                               ino_t folder_inode, const std::string& name,
-                               const file_identity& identity) {
     if (failed_ || finished_ || !is_journal_file_name(name)) {
         return;
     }

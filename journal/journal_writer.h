@@ -49,8 +49,6 @@ public:
 
 private:
     const struct stat* held_folder(const std::string& folder_path);
-    void record_in(const std::string& folder_path, int folder_fd, dev_t folder_device,
-                   ino_t folder_inode, const std::string& name, const file_identity& identity);
     bool start();
     bool enter_folder(const std::string& folder_path, int folder_fd, dev_t folder_device,
                       ino_t folder_inode);

@@ -16,19 +16,11 @@ journaled_run::~journaled_run() {
     innermost_run = outer_;
 }
 
-void journaled_run::recorder::name_taken(std::string_view /*source*/, const std::string& folder,
-                                         const std::string& name) {
-    if (innermost_run != &run_) {
-        return; // a run nested in this one: its own journal records it
-    }
-    run_.writer_.record(folder, name);
-}
-
 // The engine hands over the folder it holds and the status of the copy itself: the
 // journal then looks nothing up again, which a run of many small files would feel.
 void journaled_run::recorder::copy_named(const named_copy& copy) {
     if (innermost_run != &run_) {
-        return;
+        return; // a run nested in this one: its own journal records it
     }
     if (copy.folder_fd < 0 || copy.file == nullptr || copy.folder_device == 0) {
         run_.writer_.record(copy.folder, copy.name);

@@ -29,8 +29,6 @@ private:
     class recorder : public copy_observer {
     public:
         explicit recorder(journaled_run& run) : run_(run) {}
-        void name_taken(std::string_view source, const std::string& folder,
-                        const std::string& name) override;
         void copy_named(const named_copy& copy) override;
 
     private:
