@@ -10,7 +10,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="$here/build-tests"
-"$here/scripts/setup.sh"
+"$here/scripts/setup.sh" test
 status=0
 "$here/scripts/check_format.sh" || status=1
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \

@@ -14,7 +14,7 @@ build="$here/build-package"
 try_install=false
 [[ ${1:-} == --try-install ]] && try_install=true
 
-"$here/scripts/setup.sh"
+"$here/scripts/setup.sh" package
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIMTAG_TESTS=OFF \
     -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \

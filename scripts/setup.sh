@@ -1,47 +1,75 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing BrimTag need.
-# Only what is missing is installed; apt-get runs through sudo when we are not root.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installs the Debian packages that BrimTag needs, for one purpose and those below it:
+#   scripts/setup.sh run       building and running the program (./run.sh)
+#   scripts/setup.sh test      and running every test (./test.sh)
+#   scripts/setup.sh package   and building and checking the Debian package and the
+#                              benchmarks of bench/
+# Only what is missing is installed. Root runs apt-get itself; another user runs it through
+# sudo where sudo is installed, and otherwise is told in one line what to install and how.
 set -euo pipefail
 
-packages=(
+purpose="${1:-run}"
+
+# Building and running: the compiler and the build tools, Qt, the Japanese Gothic face of
+# the captions, and xdg-open for the help document.
+run_packages=(
     g++
     cmake
     ninja-build
     pkg-config
     qt6-base-dev
     qt6-svg-dev
-    libgtest-dev
     fonts-ipafont-gothic
-    desktop-file-utils
+    xdg-utils
+)
+
+# The tests: GoogleTest; the formatting check; clang and its sanitizer runtime for the fuzz
+# targets; the locale sources for localedef; the mount namespace with a second volume; the
+# checks of the menu entry, the manual page, the software centre's entry and the shell
+# completion; the copy tests on FUSE FAT and exFAT targets (no unnamed files, renames
+# without replacing or hard links).
+test_packages=(
+    libgtest-dev
+    clang-format-14
     clang-14
     libclang-rt-14-dev
-    # test.sh: the formatting check, the locale sources for localedef, the mount namespace
-    # with a second volume
-    clang-format-14
     locales
     mount
     util-linux
-    # the checks of the manual page, the software centre's entry and the shell completion;
-    # the Debian package (CPack finds the libraries with dpkg-shlibdeps and file) and its
-    # check, bench/check_package.sh
+    e2fsprogs
+    desktop-file-utils
     groff-base
     appstream
     bash-completion
-    dpkg-dev
-    file
-    lintian
-    # the copy tests on FUSE FAT and exFAT targets (no unnamed files, renames without
-    # replacing or hard links)
     fuse3
     fusefat
     dosfstools
     exfat-fuse
     exfatprogs
-    # the benchmarks in bench/
+)
+
+# The Debian package (CPack finds the libraries with dpkg-shlibdeps and file) and its
+# check, bench/check_package.sh; the benchmarks in bench/.
+package_packages=(
+    dpkg-dev
+    file
+    lintian
     python3
     rsync
     time
 )
+
+packages=("${run_packages[@]}")
+case "$purpose" in
+run) ;;
+test) packages+=("${test_packages[@]}") ;;
+package) packages+=("${test_packages[@]}" "${package_packages[@]}") ;;
+*)
+    echo "usage: scripts/setup.sh [run|test|package]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -56,9 +84,15 @@ fi
 
 as_root=()
 if [[ $(id -u) -ne 0 ]]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+        echo "setup: these Debian packages are missing; install them as root, then run this" \
+            "again: su -c 'apt-get install ${missing[*]}'" >&2
+        exit 1
+    fi
     as_root=(sudo)
 fi
 
 echo "Installing: ${missing[*]}"
 "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq \
+    --no-install-recommends "${missing[@]}"
