@@ -146,6 +146,9 @@ std::error_code copy_stream(int from, int to, std::uint64_t size_hint, const cop
             if (reporting) {
                 events.bytes_done(done, size_hint);
                 yield();
+                if (events.cancelled()) {
+                    return std::make_error_code(std::errc::operation_canceled);
+                }
             }
         }
     }

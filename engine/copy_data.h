@@ -29,6 +29,8 @@ inline constexpr std::size_t copy_chunk_size = std::size_t{2} << 20;
 // and the window's events are answered meanwhile.
 enum class data_pace { reporting, durable, quiet };
 
+// A copy at its turn stops between pieces once a scope's flag says so
+// (copy_scope_settings::cancelled), answering std::errc::operation_canceled.
 std::error_code copy_file_data(int from, int to, std::uint64_t size_hint, const copy_events& events,
                                data_pace pace = data_pace::reporting);
 

@@ -45,4 +45,15 @@ void copy_events::way_chosen(const std::string& folder, copy_way way) const {
     to_every_observer([&](copy_observer& observer) { observer.way_chosen(folder, way); });
 }
 
+bool copy_events::cancelled() const {
+    for (const copy_scope* scope = copy_scope::innermost(); scope != nullptr;
+         scope = scope->outer()) {
+        const std::atomic<bool>* flag = scope->settings().cancelled;
+        if (flag != nullptr && flag->load(std::memory_order_relaxed)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace brimtag

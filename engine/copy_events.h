@@ -25,6 +25,9 @@ public:
     void name_taken(named_copy copy) const;
     void file_not_copied(const copy_failure& why) const;
     void way_chosen(const std::string& folder, copy_way way) const;
+    // Whether the flag of a scope installed says to stop the copy under way
+    // (copy_scope_settings::cancelled).
+    bool cancelled() const;
 
 private:
     template <typename Call> void to_every_observer(const Call& call) const;

@@ -29,6 +29,8 @@ enum class copy_cause {
                             // name for a date-time name)
     name_refused,           // the target file system refuses this name (`first_name`):
                             // characters it forbids, too long in its encoding
+    cancelled,              // the copy was stopped while its data was being written
+                            // (copy_scope_settings::cancelled); nothing of it is left
     unexpected              // out of memory, or a handler run during a yield failed
 };
 

@@ -71,7 +71,9 @@ public:
                 break; // the source was cut short meanwhile
             }
             at += n;
-            step(static_cast<std::uint64_t>(at));
+            if (!step(static_cast<std::uint64_t>(at))) {
+                return std::make_error_code(std::errc::operation_canceled);
+            }
         }
         return {};
     }
@@ -87,7 +89,9 @@ public:
                 return last_error();
             }
             at += static_cast<off_t>(want);
-            step(static_cast<std::uint64_t>(at));
+            if (!step(static_cast<std::uint64_t>(at))) {
+                return std::make_error_code(std::errc::operation_canceled);
+            }
         }
         return {};
     }
@@ -110,15 +114,18 @@ private:
         }
     }
 
-    // A yield and a report after every copy_chunk_size bytes of the file.
-    void step(std::uint64_t done) {
+    // A yield and a report after every copy_chunk_size bytes of the file; false when the
+    // copy was cancelled meanwhile.
+    bool step(std::uint64_t done) {
         if (done >= next_pause_) {
             while (done >= next_pause_) {
                 next_pause_ += copy_chunk_size;
             }
             report(done);
             yield();
+            return !events_.cancelled();
         }
+        return true;
     }
 
     int from_;

@@ -117,7 +117,8 @@ bool copy_one(const search_request& request, const copy_events& events, copy_way
         turn.prepared.reset();
     }
     try {
-        if (result.outcome == search_outcome::failed) {
+        // A cancelled copy failed at nobody's fault: its file's own line says enough.
+        if (result.outcome == search_outcome::failed && result.why.cause != copy_cause::cancelled) {
             va_var_ErrorList.append(std::string(error_file_copy));
         }
         if (result.outcome != search_outcome::found) {

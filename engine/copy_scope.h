@@ -9,6 +9,7 @@
 #include "engine/copy_observer.h"
 #include "engine/copy_options.h"
 
+#include <atomic>
 #include <optional>
 
 namespace brimtag {
@@ -28,6 +29,11 @@ struct copy_scope_settings {
     std::optional<int> workers;
     // The most descriptors a run may keep in flight (copy_options::descriptors).
     std::optional<int> descriptors;
+    // Set (from any thread) to stop the copy under way: its data copy stops at the next
+    // piece, what it wrote is removed, and the file is not copied (copy_cause::cancelled).
+    // A copy stops when the flag of any scope installed is set. The flag belongs to whoever
+    // installed the scope and must outlive it; nullptr: nothing here cancels.
+    const std::atomic<bool>* cancelled = nullptr;
 };
 
 class copy_scope {

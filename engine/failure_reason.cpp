@@ -41,6 +41,8 @@ std::string failure_reason(const copy_failure& why) {
                " is taken";
     case copy_cause::name_refused:
         return "the target file system refuses the name " + quoted(why.first_name);
+    case copy_cause::cancelled:
+        return "the copy was cancelled";
     case copy_cause::unexpected:
         break;
     }

@@ -222,7 +222,9 @@ std::optional<copy_failure> safe_copy::write_data(int to) {
         source_info_.st_size > 0 ? static_cast<std::uint64_t>(source_info_.st_size) : 0;
     const data_pace pace = write_behind_ ? data_pace::durable : data_pace::reporting;
     if (std::error_code error = copy_file_data(source_fd_.get(), to, size, events_, pace)) {
-        copy_failure why = failure_of(copy_cause::system_error);
+        copy_failure why =
+            failure_of(error == std::errc::operation_canceled ? copy_cause::cancelled
+                                                              : copy_cause::system_error);
         why.error = error;
         return why;
     }

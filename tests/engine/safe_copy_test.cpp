@@ -3,6 +3,7 @@
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/engine_fixture_mount.h"
 
+#include <atomic>
 #include <filesystem>
 #include <optional>
 #include <sys/stat.h>
@@ -147,6 +148,51 @@ TEST_P(SafeCopy, TheSignalCleanupRemovesTheTemporaryFile) {
         EXPECT_FALSE(copied);
         EXPECT_EQ(error_lines(), std::vector<std::string>{std::string(error_file_copy)});
         EXPECT_EQ(folder_listing(to()), "");
+    }
+}
+
+// Cancel pressed while a large file is being written: the copy stops at the next piece,
+// takes no name and leaves nothing behind, whatever the way; only the file's own line
+// tells of it, with the cause. A sparse source stops the same way between its pieces.
+TEST_P(SafeCopy, ACancelMidFileLeavesNothingAndSaysWhy) {
+    struct row {
+        const char* what;
+        bool sparse;
+    };
+    const std::size_t mib = std::size_t{1} << 20;
+    for (const row& r : {row{"dense", false}, row{"sparse", true}}) {
+        SCOPED_TRACE(r.what);
+        fs::remove_all(to());
+        fs::create_directory(to());
+        const std::string path = make_source("big.bin", std::string(5 * mib, 'b'));
+        if (r.sparse) {
+            fs::resize_file(path, 16 * mib); // 5 MiB of data, then a hole
+        }
+        va_var_FileList.reset_to_one_empty();
+        va_var_FileList.append(path);
+        va_var_ErrorList.reset_to_one_empty();
+        std::atomic<bool> cancel{false};
+        copy_scope_settings settings;
+        settings.cancelled = &cancel;
+        const copy_scope cancelling(settings);
+        std::uint64_t stopped_at = 0;
+        std::uint64_t last_report = 0;
+        const progress_watch watch([&](const copy_progress& progress) {
+            last_report = progress.bytes_done;
+            if (progress.bytes_done > 0 && !cancel) {
+                stopped_at = progress.bytes_done;
+                cancel = true; // as the window's button does, between two pieces
+            }
+        });
+        const outcome_watch outcome;
+        EXPECT_TRUE(Copy_FileList());
+        EXPECT_GT(stopped_at, 0u) << "the copy was never under way";
+        EXPECT_EQ(last_report, stopped_at) << "the copy went on after the cancel";
+        EXPECT_EQ(folder_listing(to()), "");
+        EXPECT_EQ(error_lines(), std::vector<std::string>{cant_copy_line(path)});
+        EXPECT_TRUE(outcome.taken.empty());
+        ASSERT_EQ(outcome.failures.size(), 1u);
+        EXPECT_EQ(outcome.failures[0].why.cause, copy_cause::cancelled);
     }
 }
 
