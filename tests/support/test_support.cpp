@@ -12,12 +12,21 @@
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace brimtag::testing {
+
+namespace {
+
+// Names the copy of this build's program that a child run as the unprivileged user starts
+// instead of the program itself.
+constexpr std::string_view program_copy_variable = "BRIMTAG_TEST_EXECUTABLE";
+
+} // namespace
 
 temp_folder::temp_folder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "brimtag-test-XXXXXX").string();
@@ -80,6 +89,11 @@ std::string folder_listing(const std::string& folder) {
     return listing;
 }
 
+const char* brimtag_executable() {
+    const char* copy = std::getenv(program_copy_variable.data());
+    return copy != nullptr && *copy != '\0' ? copy : BRIMTAG_EXECUTABLE;
+}
+
 bool running_as_root() {
     return ::geteuid() == 0;
 }
@@ -101,6 +115,46 @@ std::string current_test_filter() {
     return "--gtest_filter=" + name;
 }
 
+// A copy of this build's program and of the help document beside it, in a folder of its own
+// under /tmp that every user may enter, for as long as it lives: the build often lies in a
+// folder closed to others (a clone under /root), where the unprivileged user cannot run it.
+class program_copy {
+public:
+    program_copy() {
+        std::string pattern = "/tmp/brimtag-program-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            return;
+        }
+        folder_ = pattern;
+        ::chmod(folder_.c_str(), 0755);
+        const std::filesystem::path program = BRIMTAG_EXECUTABLE;
+        std::error_code error;
+        for (const std::filesystem::path& file :
+             {program, program.parent_path() / "brimtag.html"}) {
+            std::filesystem::copy_file(file, folder_ / file.filename(), error);
+        }
+        if (std::filesystem::exists(folder_ / program.filename(), error)) {
+            variable_ =
+                std::string(program_copy_variable) + "=" + (folder_ / program.filename()).string();
+        }
+    }
+    ~program_copy() {
+        std::error_code ignored;
+        if (!folder_.empty()) {
+            std::filesystem::remove_all(folder_, ignored);
+        }
+    }
+    program_copy(const program_copy&) = delete;
+    program_copy& operator=(const program_copy&) = delete;
+
+    // "BRIMTAG_TEST_EXECUTABLE=<the copy>", or empty when the program could not be copied.
+    const std::string& variable() const { return variable_; }
+
+private:
+    std::filesystem::path folder_;
+    std::string variable_;
+};
+
 // The environment as it is, and once more with TMPDIR=/tmp for a child to whom the usual
 // temporary folder is closed. Made before fork: a child of a threaded program only makes
 // system calls.
@@ -112,9 +166,14 @@ struct child_environments {
     std::vector<char*> with_tmp;
 };
 
-void fill(child_environments& env) {
+void fill(child_environments& env, const std::string& extra) {
+    if (!extra.empty()) {
+        env.kept.push_back(extra);
+    }
     for (char** entry = environ; *entry != nullptr; ++entry) {
-        if (std::string_view(*entry).starts_with("TMPDIR=")) {
+        if (std::string_view(*entry).starts_with("TMPDIR=") ||
+            (std::string_view(*entry).starts_with(program_copy_variable) &&
+             (*entry)[program_copy_variable.size()] == '=')) {
             env.own_tmpdir = *entry;
         } else {
             env.kept.emplace_back(*entry);
@@ -152,8 +211,9 @@ void run_as_unprivileged_user() {
     std::string filter = current_test_filter();
     std::string program = program_invocation_name;
     char* const argv[] = {program.data(), filter.data(), nullptr};
+    const program_copy program_for_child;
     child_environments env;
-    fill(env);
+    fill(env, program_for_child.variable());
     const std::string temp = std::filesystem::temp_directory_path().string();
 
     // The program is started from a descriptor that root opened, so the folders on the

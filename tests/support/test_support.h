@@ -70,9 +70,8 @@ inline const char* generated_locales_folder() {
 // processes it starts.
 void isolate_environment(const temp_folder& home);
 
-// The brimtag executable of this build.
-inline const char* brimtag_executable() {
-    return BRIMTAG_EXECUTABLE;
-}
+// The brimtag executable of this build; in the child that run_as_unprivileged_user starts,
+// a copy of it in a folder that the unprivileged user may reach.
+const char* brimtag_executable();
 
 } // namespace brimtag::testing
