@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/profile_parser.h"
 
 namespace brimtag {
@@ -113,14 +114,16 @@ profile_document profile_document::parse(std::string_view content) {
     bool first_end_seen = false;
     while (!content.empty()) {
         const std::size_t newline = content.find('\n');
+        const bool has_newline = newline != std::string_view::npos;
         std::string_view piece = content.substr(0, newline);
-        std::string end = newline == std::string_view::npos ? "" : "\n";
-        content =
-            newline == std::string_view::npos ? std::string_view() : content.substr(newline + 1);
-        if (piece.ends_with('\r')) {
+        content = has_newline ? content.substr(newline + 1) : std::string_view();
+        const bool has_return = piece.ends_with('\r');
+        if (has_return) {
             piece.remove_suffix(1);
-            end.insert(0, "\r");
         }
+        // The line end is picked whole from the four there are: inserting the "\r" in
+        // front of a "\n" already held makes GCC 12 warn of an overlapping copy.
+        std::string end = has_return ? (has_newline ? "\r\n" : "\r") : (has_newline ? "\n" : "");
         if (!first_end_seen && !end.empty()) {
             // New lines follow the file's own line ends.
             document.new_line_end_ = end == "\r\n" ? "\r\n" : "\n";
