@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Set up, check the formatting, build with AddressSanitizer and UndefinedBehaviorSanitizer,
 # and run every test.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/main_procedure.h"
 
 #include "app/show_batch_result.h"

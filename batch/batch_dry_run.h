@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // brimtag --dry-run: the run the other arguments give, previewed (engine/run_preview.h)

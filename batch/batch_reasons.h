@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What a batch run did not copy, and why, on standard error in the manner of GNU tools:

@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/batch_usage.h"
+
+#include "text/licence_notice.h"
 
 namespace brimtag {
 
@@ -35,7 +38,7 @@ std::string usage_text() {
 }
 
 std::string version_text() {
-    return "BrimTag " BRIMTAG_VERSION_TEXT "\n";
+    return "BrimTag " BRIMTAG_VERSION_TEXT "\n" + licence_notice("\n") + "\n";
 }
 
 } // namespace brimtag

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/weakest_way_notice.h"
 
 #include <cstdio>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package and checks it: a release build with Debian's hardening flags in
 # build-package/, cpack -G DEB, the package's fields and files (the same files as
 # cmake --install), and lintian, which must report no error and no warning.
@@ -84,7 +85,7 @@ batch() {
         brimtag -f3 -af_ "-p$work/target" "$work/source/report.txt")
 }
 check "brimtag is /usr/bin/brimtag" test "$(command -v brimtag)" = /usr/bin/brimtag
-check "brimtag --version" test "$(brimtag --version)" = "BrimTag $(dpkg-query -W -f='${Version}' brimtag)"
+check "brimtag --version" test "$(brimtag --version | head -n 1)" = "BrimTag $(dpkg-query -W -f='${Version}' brimtag)"
 check "a batch copy" batch
 check "a second batch copy" batch
 check "the copies" cmp "$work/source/report.txt" "$work/target/report_001.txt"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Copy benchmark: brimtag against cp and rsync, on fixtures of its own, on ext4.
 #
 #   bench/copy.sh                       # 5 rounds of every case

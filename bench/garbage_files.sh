@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times Load_Settings and Load_Labels on garbage and oversized settings and caption files
 # (each should take well under a second in a build without sanitizers).
 #   bench/garbage_files.sh <build folder> [folder for the files]

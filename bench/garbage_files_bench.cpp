@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times Load_Settings and Load_Labels on settings and caption files that are garbage or
 // far too big: 10 MB of random bytes, 20,000 sections, lines of megabytes.
 //   garbage_files_bench <folder>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The floor under brimtag's runs of many small files, side by side with cp -n and with
 # brimtag --no-sync on the same files (bench/name_floor_bench.cpp says what is timed).
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor under a run of many small files: the calls the thread that takes the names
 // makes for every file, timed alone on files already written, against cp -n copying the
 // same files. Whatever brimtag spends beyond this floor is its own; below it no run of that

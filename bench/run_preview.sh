@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The whole-run preview of 10,000 selected files: File -> Preview copy in the window (the
 # real window on Qt's offscreen platform, or on $DISPLAY) until its dialog is up, the
 # preview's own work alone, and `brimtag --dry-run` of the same files. A thousand of the

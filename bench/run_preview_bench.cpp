@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the whole-run preview of the window: the real frm_Main on the current Qt platform,
 // every file of the source folder selected, File -> Preview copy triggered, until its
 // dialog is up and painted. Also times the preview's own work (preview_run) alone.

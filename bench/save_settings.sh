@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times a whole Save_Settings (184 values) and Load_Settings against a file on disk.
 #   bench/save_settings.sh <build folder> [folder for the settings file] [rounds]
 # The build folder must hold brimtag_settings (cmake --build <build> --target

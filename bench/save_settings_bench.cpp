@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times Save_Settings (all 184 values, one file replacement with fsync) and Load_Settings
 // on a real folder. Usage: save_settings_bench <folder> [rounds]
 #include "platform/program_location.h"

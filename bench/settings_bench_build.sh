@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the settings benchmarks: builds bench/<name>.cpp against the settings
 # libraries of the build folder $build (with its sanitizers, if it has them) and leaves the
 # program's path in $bench.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Tries the Debian package on a fresh Debian 12 (as root): bench/check_package.sh builds and
 # checks it, mmdebstrap makes a bookworm system of the required and important packages (what
 # every fresh install has) in build-package/fresh-bookworm/ (downloaded once and kept for
@@ -41,7 +42,7 @@ dpkg-query -W -f='${Package}\n' | sort > /tmp/before.txt
 echo "== Debian $(cat /etc/debian_version), $(wc -l < /tmp/before.txt) packages"
 apt install -y /tmp/brimtag.deb > /tmp/install.log 2>&1 || { cat /tmp/install.log; exit 1; }
 grep -E 'newly installed' /tmp/install.log
-check "brimtag --version" test "$(brimtag --version)" = "BrimTag $(dpkg-query -W -f='${Version}' brimtag)"
+check "brimtag --version" test "$(brimtag --version | head -n 1)" = "BrimTag $(dpkg-query -W -f='${Version}' brimtag)"
 rm -rf /tmp/try && mkdir -p /tmp/try/source /tmp/try/target /tmp/try/run && chmod 0700 /tmp/try/run
 echo holiday > /tmp/try/source/report.txt
 batch() { (cd /tmp/try && XDG_RUNTIME_DIR=/tmp/try/run brimtag -f3 -af_ -p/tmp/try/target /tmp/try/source/report.txt); }

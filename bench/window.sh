@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Window benchmark: the time from start to the window shown, with ordinary folders and with
 # a folder of 100,000 files on both sides (the file lists read them once the window shows).
 #

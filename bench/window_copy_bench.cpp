@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How quickly the window answers its events while it copies: the real frm_Main on the
 // platform Qt is given (offscreen without a display) copies every file of its source folder,
 // while a timer asks to run every 10 ms; the gaps between the timer's runs are the time an

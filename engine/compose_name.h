@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Composing a candidate name is a pure step: the parts of the source's name, the naming

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The data path of a copy: the kernel copies in place where it can (copy_file_range may

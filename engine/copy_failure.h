@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Why a file was not copied. Every step of a copy (the checks, the name search, the safe

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/copy_engine.h"
 #include "engine/copy_events.h"
 #include "engine/copy_one_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Sparse sources: a disk image or a database file may hold large ranges that were never

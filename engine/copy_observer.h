@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // How the copy engine tells its caller what happens: one observer, installed for a scope

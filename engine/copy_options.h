@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What one copy attempt needs. Copy_OneFile and Copy_FileList fill it afresh at every

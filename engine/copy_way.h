@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The ways a copy keeps its data out of sight until it is complete, strongest first, and

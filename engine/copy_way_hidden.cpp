@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/copy_way.h"
 
 #include "engine/hidden_names.h"

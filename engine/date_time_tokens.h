@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A date-time format read into tokens, left to right, before anything is formatted: the

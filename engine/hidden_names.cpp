@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/hidden_names.h"
 
 #include "platform/unique_fd.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/name_counter.h"
 
 #include "engine/compose_name.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The counter that is inserted into a composed name. It runs like an odometer: position 1

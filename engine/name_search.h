@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The search for a free name, shared by Copy_OneFile and the name preview: the checks a

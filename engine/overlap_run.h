@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The overlap of one copy run: before each entry's turn, the run offers the entries after

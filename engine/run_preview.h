@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The whole run previewed: what Copy_FileList would do now with every entry of a list,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The target folder of a copy, held open while names are tried in it: the entry test and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any argument list (one argument per line of the input) read into the program state,
 // without copying: the reading ends, and what it leaves obeys the batch's rules. The
 // arguments are read inside a folder that holds a file "a.txt", a folder "dst" and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any format with any real date and time: formatting ends, and a format without a single
 // letter, digit-free separator token or quote comes back as it stands.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any journal text: the reader ends, and what it takes is only what the writer can write:
 // absolute folders without "." or "..", plain names, and a text that reads back
 // byte for byte as the writer would write that journal (one form for every journal).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any caption file: Load_Labels ends, sets only the fourteen captions, and no caption
 // holds an "=" or a NUL (each is one field of a line of the section).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any file content read through the three profile operations: each call ends, keeps its
 // buffer rules, and a value written with the string write reads back as written.
 // Input: the first line names the section, the second the key, the third the value to

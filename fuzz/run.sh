@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang 14 under AddressSanitizer and UndefinedBehaviorSanitizer
 # and runs every target for SECONDS (default 20), all targets at once. Fails when a target
 # finds a crash, a broken rule or a hang; the input that did it is written to

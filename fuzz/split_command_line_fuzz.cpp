@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any command-line text: the split always ends, and every character but the double
 // quotes and the spaces outside quotes arrives in exactly one argument, in order.
 

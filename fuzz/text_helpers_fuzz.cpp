@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text and path helpers with any texts: each call ends, and the answers fit together
 // (a split joins back into the text, a replacement changes the length by what it
 // replaced, a padded text is as wide as asked, a name holds no folder separator, a text

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The run journal: what one copy run created, as a text of lines each ended by LF.

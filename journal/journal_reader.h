@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Reading a run journal (journal_format.h) back. The text is taken whole or not at all:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Where run journals live: one file per run in ${XDG_STATE_HOME:-~/.local/state}/BrimTag/,

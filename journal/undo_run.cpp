@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "journal/undo_run.h"
 
 #include "journal/entry_check.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Undo of the last run: the latest journal not undone yet is read whole (a damaged or

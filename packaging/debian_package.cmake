@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: cpack -G DEB in a release build makes brimtag_<version>_<arch>.deb
 # from the files cmake --install puts in place (bench/check_package.sh builds and checks it).
 set(CPACK_GENERATOR DEB)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the software centre's screenshots (desktop/screenshots/) of a release build's window
 # on a virtual X display with a small window manager, in a mount namespace whose /home holds
 # a made-up user's folders:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The temporary files that must not outlive the program when a signal ends it, each a name

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The owner of one file descriptor: closes it when it goes, so no early return leaks one.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Generates the named UTF-8 locales into a folder (one folder per locale, found through
 # LOCPATH), for the tests of locale texts on a machine that has none of them installed.
 # Needs localedef and the locale sources (Debian: locales). A locale already there is kept.

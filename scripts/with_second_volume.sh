@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command with a second volume mounted, for the tests that move between drives.
 # As root the command runs in a mount namespace of its own: a small tmpfs covers /media (a
 # tmpfs is no drive to the drive list) and <folder> is bind-mounted at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The text group of helpers. Texts are UTF-8; where a helper counts characters (the

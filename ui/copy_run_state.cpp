@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/copy_run_state.h"
 
 #include "platform/exit_status.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/help_file.h"
 
 #include "platform/path_separator.h"

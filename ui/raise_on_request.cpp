@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/raise_on_request.h"
 
 #include "platform/window_raise.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/run_reasons.h"
 
 #include "engine/error_lines.h"

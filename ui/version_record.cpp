@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/version_record.h"
+
+#include "text/licence_notice.h"
 
 namespace brimtag {
 
@@ -10,7 +13,8 @@ const version_record& program_version() {
         BRIMTAG_VERSION_PATCH,
         "The BrimTag developers",
         "Copies files under new names, never replacing anything.",
-        "Copyright (C) the BrimTag developers",
+        // The about box puts two blanks before the field; so before each line of it.
+        licence_notice("\r\n  "),
     };
     return record;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/show_batch_result.h"
 #include "batch/batch_mode.h"
 #include "platform/exit_status.h"

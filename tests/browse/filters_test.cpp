@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The name patterns and the rule of the five attribute flags.
 
 #include "browse/file_filter.h"

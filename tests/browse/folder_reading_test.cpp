@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading folders without a window: folder texts made plain, subfolders in letter order,
 // and the files a file list shows, read a few entries at a time.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The volumes a drive list offers, read from a mount table, and the volume of a path.
 
 #include "browse/mounted_volumes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch mode of the real program, run as a process without a desktop session, with its
 // own HOME and XDG folders, on real files.
 
@@ -195,7 +196,12 @@ TEST_F(Batch, HelpAndVersionCopyNothing) {
     }
     const process_result version = run({"--version"});
     EXPECT_EQ(version.exit_status, 0);
-    EXPECT_EQ(version.standard_output, "BrimTag 0.9.0\n");
+    EXPECT_EQ(version.standard_output,
+              "BrimTag 0.9.0\n"
+              "Copyright (C) 2026 the BrimTag developers\n"
+              "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+              "This is free software: you are free to change and redistribute it.\n"
+              "There is NO WARRANTY, to the extent permitted by law.\n");
     EXPECT_EQ(folder_listing(dst()), "");
 }
 

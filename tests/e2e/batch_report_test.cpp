@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the real program tells the user: arguments used exactly as they arrive, names that
 // cannot forge a line or drive the terminal, and a display that cannot be reached, which
 // never costs the result.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // brimtag --dry-run through the real program: one line per file, the status the run
 // would have, nothing created; then the run itself makes exactly the names it showed.
 

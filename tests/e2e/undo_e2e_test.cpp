@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // brimtag --undo through the real program: each run is journaled, an undo takes back the
 // last run not undone yet (only the copies still as the run left them), a second undo the
 // run before it; a journal that cannot be written or is hostile is said so.

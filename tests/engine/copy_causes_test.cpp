@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Why a file was not copied reaches the copy observer, with the names and the system's
 // answer it speaks of; the error lines stay those the other tests check.
 

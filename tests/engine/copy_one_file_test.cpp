@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/copy_data.h"
 #include "engine/error_lines.h"
 #include "tests/engine/engine_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A FAT or exFAT file system of a FUSE driver (fusefat, exfat-fuse) mounted over a folder

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copies onto FUSE FAT and exFAT file systems, which have no unnamed files, no rename without
 // replacing and no hard links: the run finds the weakest way, says so once, and still
 // copies; what the file system refuses and what others create at a name come out as on

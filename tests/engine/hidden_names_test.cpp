@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hidden temporary names say who writes them, and only the files of writers that are
 // provably dead on this machine are removed by a later run.
 

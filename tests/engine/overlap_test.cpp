@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A run whose later files are written ahead by workers gives what the same run gives one
 // file at a time: the same names holding the same bytes, the same error lines in the same
 // order, also when a handler changes the options, the target folder or the file list

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole run previewed against the run itself: for every case the preview creates
 // nothing, and the run then gives every file the name the preview gave it, or leaves it
 // for the same cause.

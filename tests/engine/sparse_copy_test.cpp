@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sources with holes are copied with their holes: the copy reads the same and takes no
 // more space than the source (plus a block per data range where blocks fall differently).
 

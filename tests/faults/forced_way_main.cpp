@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program as main.cpp builds it, with the one difference that every copy is forced
 // onto a weaker way than the target file system offers (BRIMTAG_FORCED_WAY: hidden_rename,
 // hidden_link or in_place), so the fault tests can run each way end to end on any disk,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A batch into a target folder on a tiny file system of its own (root only): a file that
 // does not fit fails with both lines and leaves nothing behind, and the files after it
 // that fit are still copied.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Settings and caption files that are no profile files at all, or profile files of a
 // size nobody writes by hand: loading neither crashes nor hangs, and whatever proper
 // lines they hold still count. How long each load takes is printed as a figure. The same

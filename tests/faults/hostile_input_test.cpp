@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile input to the batch: texts that try to leave the target folder, symlinks in the
 // target, sources that are no files, and a target folder removed while the batch runs.
 // Each gives a clear result, and nothing is written outside the target folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A batch copying a big file is ended from outside: by SIGKILL at random moments, which
 // no program can answer, and by SIGTERM and SIGINT while the data is being written, which
 // it answers by removing its temporary file. On every way but the weakest, no name the

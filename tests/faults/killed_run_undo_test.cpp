@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A batch of many files killed by SIGKILL in the middle of its run: its journal is still
 // readable, names only files the run made, and an undo takes back all of them but at most
 // the one whose name was taken in the moment of the kill.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs of many small files, whose later files are written ahead by workers, ended from
 // outside: killed at random moments, cut off by a simulated power failure, and held to a
 // low descriptor limit. Every composed name holds the whole of its source, or is absent.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A profile file whose last line ends in a lone CR (a CR LF cut short): an entry or a
 // section written after it must start a line of its own, or the value written is lost.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A second process creates the very names a batch is about to give its copies, at the
 // worst moment it can find: it watches the sources, and as soon as the batch opens one
 // (it has just found a free name and starts writing the data), it creates that name and

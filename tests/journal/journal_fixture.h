@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Its own home (and so its own journal folder) and a target folder for every journal test,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Combo boxes, check boxes, option buttons and text boxes: events raised inside the
 // setter and only on change, key refusal, captions.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drive list and the folder list: opening, refusing, drive texts, the
 // classic indices, double-click and Enter.
 

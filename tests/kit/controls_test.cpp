@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Places in twips, refused sizes, panels, the window frame, colours, fonts, timer, menus
 // and the yield hook.
 

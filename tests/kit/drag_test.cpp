@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drag data supplied only when a receiver asks, raw paths through file:// URLs, and drops
 // on a folder list.
 

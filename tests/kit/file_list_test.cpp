@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file list: the five attribute flags against real files, raw names, the
 // selection, a large folder listed while events keep running, and the name order of a folder
 // read in several batches.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What an install gives the system's own tools: the manual page for man, the software
 // centre's entry, and the completion for bash; each checked as cmake --install puts it in
 // place, against the usage text of this build's program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Each settings test gets a home of its own (HOME and the XDG folders inside it) and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's settings are never lost or overridden: a read-only settings file, a file of
 // another user beside the program, a settings file that is a dangling link.
 

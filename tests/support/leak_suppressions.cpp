@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test programs that show Qt widgets, or load locales through LOCPATH, list this file among
 // their sources.
 // fontconfig keeps its caches until the process ends and never frees them; Qt loads it as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The kit and window tests need one QApplication for the whole test program; gtest_main
 // owns main(), so a global test environment creates it on the offscreen platform before
 // the first test runs. Test programs list this file among their sources (a static library

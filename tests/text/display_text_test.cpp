@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one escaped form in which paths are shown.
 
 #include "text/display_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browsing chains of both sides, the pattern boxes and the attribute boxes.
 
 #include "tests/ui/window_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SIGTERM in the middle of a copy run: the window closes as by its close button, the
 // settings are saved, and the program ends there, leaving neither the copy's temporary
 // file nor a partial copy under a composed name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Closing the window by its close button or by File -> Exit saves the settings.
 
 #include "tests/ui/window_fixture.h"

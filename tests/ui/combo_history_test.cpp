@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's combo boxes as the boxes a history list refills.
 
 #include "tests/support/test_support.h"

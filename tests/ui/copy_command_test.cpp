@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The copy command from the window: the selected entries in list order, the settings on
 // disk before the first copy, the error view, the stamp of a run, a run nested in
 // another, and the progress line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress of a whole run: Cancel in the middle of a file lets that file finish and
 // starts no other, leaves nothing partial, and the status line sums the run up; the texts
 // of the progress fit the copy-mode frame at the window's smallest size.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The error view after a run: each line with the reason beside it (the line's tooltip and
 // the view's accessible description) beside the run's summary in the status line, and
 // names shown escaped while the error list keeps them as they are.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drops on the folder lists (file lists as text/uri-list, as a file manager sends them),
 // the drag a press starts, and the drop ignored after a press in the same list.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // cmake --install puts the program, its help document, its menu entry and its icon where
 // Linux desktops look for them, and the installed program finds its help document.
 

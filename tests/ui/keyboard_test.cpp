@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window from the keyboard: Tab through every control and back, the key filters
 // leaving Tab, Delete and the caret keys alone, Enter and Ctrl+Enter copying, the menus'
 // underlined letters, and what the picture button says in words.

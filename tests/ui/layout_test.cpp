@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The arrangement of the panes at the design size and below it, and the splitter bars.
 
 #include "tests/ui/window_fixture.h"

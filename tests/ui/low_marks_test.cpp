@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names read as they are: an underscore in a file list's row, in a box's text line and in
 // a drop-down row is drawn whole, so "IMG_0001_AAA.jpg" never reads as "IMG 0001 AAA.jpg".
 // Each row is rendered twice, once with underscores and once with blanks in their place;

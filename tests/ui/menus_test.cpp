@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menus: their order and captions, Help with and without a help file, the about box
 // and its Help button, and where the help viewer finds the help document.
 
@@ -73,13 +74,17 @@ TEST_F(menus_test, the_about_box_reads_the_version_record_and_its_help_leaves_it
     form().mnu_Help_Version->action()->trigger();
     const std::vector<shown_message_box> shown = take_shown_message_boxes();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].requested_text,
-              "BrimTag\r\n"
-              "  Ver.0.9.0\r\n"
-              "  The BrimTag developers\r\n"
-              "\r\n"
-              "  Copies files under new names, never replacing anything.\r\n"
-              "  Copyright (C) the BrimTag developers\r\n");
+    EXPECT_EQ(
+        shown[0].requested_text,
+        "BrimTag\r\n"
+        "  Ver.0.9.0\r\n"
+        "  The BrimTag developers\r\n"
+        "\r\n"
+        "  Copies files under new names, never replacing anything.\r\n"
+        "  Copyright (C) 2026 the BrimTag developers\r\n"
+        "  License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\r\n"
+        "  This is free software: you are free to change and redistribute it.\r\n"
+        "  There is NO WARRANTY, to the extent permitted by law.\r\n");
     EXPECT_EQ(shown[0].title, "brimtag");
     EXPECT_EQ(shown[0].icon, message_icon::information);
     EXPECT_EQ(shown[0].buttons, (std::vector<std::string>{"OK", "Help"}));

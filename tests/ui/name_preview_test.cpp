@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The name preview follows the first selected source file, the naming options and the
 // target folder, and creates nothing.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The naming options panel: the key filters, the figure, the kinds of inserted text, the
 // date-time preview and its timer, the front and rear texts.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run previewed and taken back from the window: File -> Preview copy (and its key)
 // shows every selected file with the name it would receive and creates nothing, Copy in it
 // makes exactly those names; File -> Undo last copy asks with the count and the folder,

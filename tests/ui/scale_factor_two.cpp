@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linked into the test program that looks at the window at 200 %: Qt reads the factor
 // when the application starts, so it is set before main.
 

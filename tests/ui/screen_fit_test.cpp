@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's size is its outer size, frame included, and it fits the screen's available
 // area at any scale factor (this test runs at 100 % and at 200 %).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each side's path is the folder its lists show: a saved folder that cannot be opened at
 // start-up is named once in the status line, the side's path follows its lists, and a
 // copy goes into the folder the target lists show. Leaving an unchanged pattern box keeps

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window shows and the program state holds once Form_Load has run.
 
 #include "tests/ui/window_fixture.h"

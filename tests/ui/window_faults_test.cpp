@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window when the folders it shows change under it: a source folder that vanishes
 // (removed, or replaced by a file of the same name), a target folder removed in the middle
 // of a run or made read-only, and a drive whose volume is unmounted while a side shows a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program in window mode: closed by the system, and asked for without a desktop.
 
 #include "tests/ui/window_process.h"

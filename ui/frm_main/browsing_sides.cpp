@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two browsing sides. The drive list, the folder list and the file list of a side
 // set each other's values, and each setter raises the receiving list's event at once,
 // nested inside it, only when its value changes; so one user action runs a short chain

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/frm_main/captions.h"
 
 #include "ui/frm_main/frm_main.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control tree of the window: kinds, nesting, design places, captions, fonts and
 // colours, as the window is designed. Nothing here raises a handler: the events are
 // connected afterwards (event_wiring.cpp), so the design values are not start-up

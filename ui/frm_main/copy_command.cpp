@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The copy command: Run_Copy takes the selected source entries in list order, saves the
 // settings, copies them under the naming options and shows the run's error lines in the
 // error view. Nothing is disabled while it runs: its yields let every handler run, a copy

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/frm_main/copy_progress_line.h"
 
 #include "engine/copy_observer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The progress of a copy run, in the copy-mode frame: which file of how many is under way,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which handler each control's event runs. The controls raise their events inside their
 // setters, so this is done only after the design values are in place.
 

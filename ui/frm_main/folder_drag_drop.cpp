@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Folder drag and drop. A press in a folder list starts a drag at once that offers the
 // list's highlighted folder as a one-entry file list (text/uri-list), supplied only when
 // a receiver asks. A drop on a folder list opens the dropped folder there, or the folder

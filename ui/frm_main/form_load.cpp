@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Form_Load: the window's start-up, run once before the window is shown. The assignments
 // of steps 12 to 18 raise the controls' events, whose handlers run nested inside them
 // (the figure, the patterns and the preview, the options, the check boxes, and each side

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Closing: whatever closes the window (its close button, File -> Exit, or the system,
 // which here includes SIGTERM, SIGHUP and SIGINT), Form_Unload saves the settings, and
 // the program ends with the window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // frm_Main, the program's only window. The class holds the whole control tree as members

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Help -> Help and Help -> Version. (File -> Copy is with the copy command, File -> Exit
 // with the closing.)
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The name preview: for the first selected source file (in list order), the name a copy
 // would receive if the copy command were given now. It composes and searches as the copy
 // does, with the front and rear texts taken from their boxes as a run takes them, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The naming options panel: the counter width, the kind of inserted text, the date format
 // with its live preview, the front and rear texts, and the copy mode. The handlers write
 // the user's choices into the program state as they are made; the copy engine reads only

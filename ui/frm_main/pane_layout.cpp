@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Form_Resize and Arrange_Controls: the panes keep a fixed arrangement, computed from a
 // few stored sizes (the heights of the top panel, the drive rows, the folder panes, the
 // horizontal bar and the pattern panes; the width of the source column and of the

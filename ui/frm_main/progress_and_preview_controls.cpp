@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controls the window has beyond its designed tree, placed where they move nothing:
 // the progress line in the copy-mode frame, whose lower part is free (its second option
 // is hidden), the name preview in the front and rear frame, below the rear box, and the

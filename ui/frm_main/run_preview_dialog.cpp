@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/frm_main/run_preview_dialog.h"
 
 #include "engine/failure_reason.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The whole run previewed (engine/run_preview.h) in a dialog of its own: a sum above, and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File -> Preview copy (Ctrl+Shift+Enter): the run the copy command would make now, for
 // every selected source file, shown in a dialog (run_preview_dialog.h) before anything is
 // created. The files are taken as the copy command takes them, with the front and rear

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The front and rear texts a run takes (the boxes' texts, in use or not), put in place for

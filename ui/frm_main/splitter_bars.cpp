@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two splitter bars: pic_Separater(0) across both columns between the folder panes
 // and the pattern panes, pic_Separater(1) between the columns. Pressing a bar colours it
 // in the button-shadow colour; while the button is down only the bar follows the pointer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/frm_main/undo_confirmation.h"
 
 #include "text/display_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File -> Undo last copy: the last run not undone yet (journal/undo_run.h) is taken back
 // after a question with the count and the folder; the undo is then reported as a run is:
 // its counts in the status line, and in the error view a line for every file kept and why;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/kit/file_list.h"
 
 #include "browse/file_reading.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The message box: a text with a title, an icon, an OK button and an optional Help button
