@@ -38,6 +38,7 @@ void reset_naming_options() {
     va_num_AddText_Type = add_text_type::digits;
     va_bln_Use_Front = false;
     va_bln_Use_Rear = false;
+    date_time_source = stamp_source::start;
 }
 
 // -f<number>: the integer part rounded down, when it is at least 1.
@@ -78,6 +79,15 @@ void apply_type(std::string_view argument) {
         va_str_DateTimeFormat = value_from(argument, 4);
         // The start time, formatted once: every file of the run gets the same stamp.
         va_str_DateTimeStrings = Format_DateTime(va_Now, va_str_DateTimeFormat);
+        date_time_source = stamp_source::start;
+        break;
+    case '4':
+    case '5':
+        // Each file's own moment in that format, read when its name is composed.
+        va_num_AddText_Type = add_text_type::date_time;
+        va_str_DateTimeFormat = value_from(argument, 4);
+        date_time_source =
+            argument[2] == '4' ? stamp_source::file_changed : stamp_source::photo_taken;
         break;
     default:
         break;

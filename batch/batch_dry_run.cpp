@@ -16,10 +16,16 @@ std::string quoted(const std::string& text) {
 }
 
 std::string file_line(const previewed_file& file) {
+    std::string line;
     if (file.name) {
-        return quoted(file.source) + " -> " + quoted(join_path(file.folder, *file.name));
+        line = quoted(file.source) + " -> " + quoted(join_path(file.folder, *file.name));
+    } else {
+        line = quoted(file.source) + ": not copied: " + failure_reason(file.why);
     }
-    return quoted(file.source) + ": not copied: " + failure_reason(file.why);
+    if (file.capture_date_missing) {
+        line += " (" + std::string(capture_date_missing_text) + ")";
+    }
+    return line;
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 #include "engine/name_search.h"
 
 #include "engine/compose_name.h"
+#include "engine/copy_engine.h"
+#include "engine/file_stamp.h"
 #include "engine/file_tests.h"
 #include "engine/name_counter.h"
 #include "platform/errno_sets.h"
@@ -174,10 +176,36 @@ copy_failure names_taken(std::string first, std::string last) {
 
 void no_step() {}
 
-} // namespace
+// The source's own moment, read once per search, at the first attempt that asks for it.
+struct own_moment {
+    std::optional<file_moment> moment;
+    stamp_source read_for = stamp_source::start;
+};
 
-search_result search_free_name(const search_request& request, target_folder& folder,
-                               const name_claim& claim, const claim_test& claims_directly) {
+// Where the stamp comes from each file, the date-time text of the attempt is the file's
+// moment in the date format of that attempt.
+std::optional<copy_failure> put_own_stamp(const std::string& source, name_options& naming,
+                                          own_moment& own) {
+    if (naming.type != add_text_type::date_time || date_time_source == stamp_source::start) {
+        return std::nullopt;
+    }
+    if (!own.moment || own.read_for != date_time_source) {
+        std::error_code error;
+        own.moment = moment_of_file(source, date_time_source, error);
+        own.read_for = date_time_source;
+        if (!own.moment) {
+            copy_failure why = failure_of(copy_cause::system_error);
+            why.error = error;
+            return why;
+        }
+    }
+    naming.date_time = Format_DateTime(own.moment->value, va_str_DateTimeFormat);
+    return std::nullopt;
+}
+
+search_result search_names(const search_request& request, target_folder& folder,
+                           const name_claim& claim, const claim_test& claims_directly,
+                           own_moment& own) {
     const copy_options start = current_copy_options();
     if (search_result checked = check_source(request, start, folder);
         checked.outcome != search_outcome::found) {
@@ -199,6 +227,10 @@ search_result search_free_name(const search_request& request, target_folder& fol
         // The options are read again at every attempt, the target folder first, as a
         // path is composed.
         read_copy_options(options);
+        if (std::optional<copy_failure> unread =
+                put_own_stamp(request.source, options.naming, own)) {
+            return failed(std::move(*unread));
+        }
         copy_failure why;
         const std::optional<std::string> name =
             attempt_name(parts, options.naming, counter, step, why);
@@ -236,6 +268,16 @@ search_result search_free_name(const search_request& request, target_folder& fol
         }
         step();
     }
+}
+
+} // namespace
+
+search_result search_free_name(const search_request& request, target_folder& folder,
+                               const name_claim& claim, const claim_test& claims_directly) {
+    own_moment own;
+    search_result result = search_names(request, folder, claim, claims_directly, own);
+    result.capture_date_missing = own.moment && own.moment->capture_date_missing;
+    return result;
 }
 
 } // namespace brimtag

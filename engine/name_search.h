@@ -24,6 +24,9 @@ enum class search_outcome {
 struct search_result {
     search_outcome outcome = search_outcome::failed;
     copy_failure why; // why the source was not copied, unless found
+    // The date-time text was to show when the photo was taken, and the file carries no
+    // capture date: its change time was used.
+    bool capture_date_missing = false;
 };
 
 // What the search does with a name the entry test found free.

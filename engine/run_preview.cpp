@@ -42,6 +42,7 @@ previewed_file preview_one(const std::string& source, bool known_as_file, claime
     };
     const search_result found =
         search_free_name(search_request{source, search_pace::quiet, known_as_file}, folder, claim);
+    file.capture_date_missing = found.capture_date_missing;
     if (found.outcome != search_outcome::found) {
         file.name.reset();
         file.why = found.why;
@@ -103,13 +104,19 @@ std::vector<std::string> listed_sources() {
     return sources;
 }
 
-std::optional<std::string> preview_target_name(const std::string& source) {
+previewed_file preview_file(const std::string& source) {
     try {
         claimed_names none;
-        return preview_one(source, false, none).name;
+        return preview_one(source, false, none);
     } catch (...) {
-        return std::nullopt;
+        previewed_file file;
+        file.why = failure_of(copy_cause::unexpected);
+        return file;
     }
+}
+
+std::optional<std::string> preview_target_name(const std::string& source) {
+    return preview_file(source).name;
 }
 
 } // namespace brimtag

@@ -23,7 +23,14 @@ struct previewed_file {
     std::optional<std::string> name;
     std::string folder;
     copy_failure why;
+    // The name was to show when the photo was taken, and the file carries no capture
+    // date: its change time stands in (capture_date_missing_text says so).
+    bool capture_date_missing = false;
 };
+
+// What the dry run and the window's preview say of such a file.
+inline constexpr const char* capture_date_missing_text =
+    "no capture date; its modification time is used";
 
 struct run_preview {
     std::vector<previewed_file> files; // one for each entry that is not empty, in order
@@ -36,6 +43,10 @@ struct run_preview {
 
 // The preview of a run over these sources, as Copy_FileList runs over va_var_FileList.
 run_preview preview_run(const std::vector<std::string>& sources);
+
+// One source's preview on its own, as preview_target_name gives it, with why it would not
+// be copied and whether its stamp stands in for a missing capture date.
+previewed_file preview_file(const std::string& source);
 
 // The sources of va_var_FileList in the order Copy_FileList takes them.
 std::vector<std::string> listed_sources();

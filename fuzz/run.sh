@@ -38,6 +38,7 @@ targets=(
     profile_reader_fuzz
     load_labels_fuzz
     journal_reader_fuzz
+    capture_time_fuzz
 )
 
 export ASAN_OPTIONS="abort_on_error=1:${ASAN_OPTIONS:-}"

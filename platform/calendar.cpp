@@ -36,4 +36,18 @@ int day_of_year(long long year, int month, int day) {
     return static_cast<int>(days_from_civil(year, month, day) - days_from_civil(year, 1, 1) + 1);
 }
 
+int days_in_month(long long year, int month) {
+    switch (month) {
+    case 2:
+        return is_leap_year(year) ? 29 : 28;
+    case 4:
+    case 6:
+    case 9:
+    case 11:
+        return 30;
+    default:
+        return 31;
+    }
+}
+
 } // namespace brimtag

@@ -15,4 +15,7 @@ int day_of_week(long long year, int month, int day);
 // 1 for 1 January, up to 366 on 31 December of a leap year.
 int day_of_year(long long year, int month, int day);
 
+// 28 to 31; 31 for a month outside 1 to 12.
+int days_in_month(long long year, int month);
+
 } // namespace brimtag

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <ctime>
+
 namespace brimtag {
 
 // A local date and time to the second, as the user's clock shows it.
@@ -13,6 +15,9 @@ struct local_date_time {
     int second = 0;
     bool operator==(const local_date_time&) const = default;
 };
+
+// That moment in the local time of the process's time zone (TZ); all zero when it has none.
+local_date_time local_date_time_of(std::time_t moment);
 
 using clock_source = local_date_time (*)();
 

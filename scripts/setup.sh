@@ -11,13 +11,15 @@ set -euo pipefail
 
 purpose="${1:-run}"
 
-# Building and running: the compiler and the build tools, Qt, the Japanese Gothic face of
-# the captions, and xdg-open for the help document.
+# Building and running: the compiler and the build tools, libexiv2 for the photos' capture
+# times (the tests write their photos with it too), Qt, the Japanese Gothic face of the
+# captions, and xdg-open for the help document.
 run_packages=(
     g++
     cmake
     ninja-build
     pkg-config
+    libexiv2-dev
     qt6-base-dev
     qt6-svg-dev
     fonts-ipafont-gothic

@@ -8,6 +8,7 @@
 
 #include "platform/clock.h"
 #include "state/add_text_type.h"
+#include "state/stamp_source.h"
 #include "state/text_table.h"
 
 #include <cstdint>
@@ -28,6 +29,9 @@ struct program_state {
     std::string va_str_DateTimeStrings;  // inserted by the date-time type, exactly as formatted
     local_date_time va_Now;              // the program's start time
     std::int32_t va_num_CommandType = 0; // 0 Copy, 1 Move: recorded, never consulted
+    // Where the date-time type's stamp comes from: the run's stamp above, or each file's
+    // own time in va_str_DateTimeFormat.
+    stamp_source date_time_source = stamp_source::start;
 
     // Folders.
     std::string va_str_Path_From;
@@ -64,6 +68,7 @@ inline std::string& va_str_AddText_Rear = mod_BrimTag.va_str_AddText_Rear;
 inline std::string& va_str_DateTimeFormat = mod_BrimTag.va_str_DateTimeFormat;
 inline std::string& va_str_DateTimeStrings = mod_BrimTag.va_str_DateTimeStrings;
 inline local_date_time& va_Now = mod_BrimTag.va_Now;
+inline stamp_source& date_time_source = mod_BrimTag.date_time_source;
 inline std::int32_t& va_num_CommandType = mod_BrimTag.va_num_CommandType;
 inline std::string& va_str_Path_From = mod_BrimTag.va_str_Path_From;
 inline std::string& va_str_Path_To = mod_BrimTag.va_str_Path_To;

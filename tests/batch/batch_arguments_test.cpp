@@ -36,6 +36,7 @@ struct expected_state {
     texts files{};
     std::string format{};
     std::string stamp{};
+    stamp_source source = stamp_source::start;
 };
 
 struct arguments_case {
@@ -110,6 +111,7 @@ TEST_P(BatchArguments, LeaveTheState) {
     EXPECT_EQ(va_var_FileList[0], "");
     EXPECT_EQ(va_str_DateTimeFormat, e.format);
     EXPECT_EQ(va_str_DateTimeStrings, e.stamp);
+    EXPECT_EQ(date_time_source, e.source);
     EXPECT_EQ(va_str_Path_From, "");
     EXPECT_EQ(va_num_CommandType, 0);
 }
@@ -172,6 +174,22 @@ INSTANTIATE_TEST_SUITE_P(
         arguments_case{"date_time_codes_D_and_d",
                        {"-tDhhnn", "-tdss"},
                        {.type = add_text_type::date_time, .format = "ss", .stamp = "30"}},
+        // Each file's own moment: formatted file by file, no stamp of the start.
+        arguments_case{"modification_time",
+                       {"-t4yymmdd"},
+                       {.type = add_text_type::date_time,
+                        .format = "yymmdd",
+                        .source = stamp_source::file_changed}},
+        arguments_case{"capture_time_empty_format",
+                       {"-t5"},
+                       {.type = add_text_type::date_time, .source = stamp_source::photo_taken}},
+        arguments_case{"start_after_capture_time",
+                       {"-t5hh", "-t3ss"},
+                       {.type = add_text_type::date_time, .format = "ss", .stamp = "30"}},
+        arguments_case{
+            "counter_after_capture_time_keeps_source",
+            {"-t5ss", "-t1"},
+            {.type = add_text_type::capitals, .format = "ss", .source = stamp_source::photo_taken}},
         arguments_case{"counter_code_after_date_keeps_format",
                        {"-t3yymmdd", "-t0"},
                        {.format = "yymmdd", .stamp = "240315"}},
