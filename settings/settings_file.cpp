@@ -62,6 +62,19 @@ bool load_history(const profile_reader& file, const history_section& history) {
     return true;
 }
 
+// Where the stamp comes from, kept under a key of its own: "1" each file's change time, "2"
+// each photo's capture time; a file without the key (from before the choice), or with any
+// other value, keeps the stamp of the run's start.
+stamp_source stamp_source_of(const std::string& value) {
+    if (value == "1") {
+        return stamp_source::file_changed;
+    }
+    if (value == "2") {
+        return stamp_source::photo_taken;
+    }
+    return stamp_source::start;
+}
+
 void load_all(const profile_reader& file) {
     const std::string figure = read_value(file, main_section, "AddText_Figure");
     if (!figure.empty()) {
@@ -79,6 +92,7 @@ void load_all(const profile_reader& file) {
     if (std::string to = read_value(file, main_section, "Path_To"); !to.empty()) {
         va_str_Path_To = std::move(to);
     }
+    date_time_source = stamp_source_of(read_value(file, main_section, "StampSource"));
     for (const history_section& history : history_sections()) {
         if (!load_history(file, history)) {
             return;
@@ -86,12 +100,14 @@ void load_all(const profile_reader& file) {
     }
 }
 
-// The 184 writes, in their order. Each history element is taken from the list when its
+// The 185 writes, in their order. Each history element is taken from the list when its
 // key is written, since handlers may run at the yield after each key.
 void save_all(profile_writer& writer) {
     writer.write(main_section, "AddText_Figure", std::to_string(va_num_AddText_Figure));
     writer.write(main_section, "Path_From", va_str_Path_From);
     writer.write(main_section, "Path_To", va_str_Path_To);
+    writer.write(main_section, "StampSource",
+                 std::to_string(static_cast<std::int32_t>(date_time_source)));
     for (const history_section& history : history_sections()) {
         const text_table& list = *history.list;
         for (int index = 0; index <= list.upper(); ++index) {
@@ -109,7 +125,7 @@ void save_all(profile_writer& writer) {
 void Load_Settings() {
     try {
         // Loading runs before the window exists, so no handler can change the file between
-        // two reads: one reading of the file serves all 184 values.
+        // two reads: one reading of the file serves all 185 values.
         load_all(profile_reader(settings_file_path()));
     } catch (const std::exception&) {
         // Loading stops silently; what was read before stands.
@@ -132,7 +148,7 @@ void Save_Settings() {
         }
         make_parent_folders(path);
         // The writes go to the file's content in memory and the file is replaced once at
-        // the end: the same file as 184 separate writes, at the cost of one.
+        // the end: the same file as 185 separate writes, at the cost of one.
         profile_writer writer(path);
         save_all(writer);
         writer.finish();

@@ -71,9 +71,11 @@ TEST_F(SettingsFile, SaveWritesTheValuesInTheirOrder) {
     va_var_AddText_Front[32] = "last";
     va_var_FilePattern_From[0] = "*.TXT";
     va_var_FilePattern_To[40] = "*.jpg";
+    date_time_source = stamp_source::photo_taken;
     Save_Settings();
     EXPECT_EQ(read_file(settings_path),
-              "[BrimTag]\nAddText_Figure=-4\nPath_From=/home/user/from\nPath_To=/home/user/to\n" +
+              "[BrimTag]\nAddText_Figure=-4\nPath_From=/home/user/from\nPath_To=/home/user/to\n"
+              "StampSource=2\n" +
                   section_text("DateTimeFormat", va_var_DateTimeFormat) +
                   section_text("AddText_Front", va_var_AddText_Front) +
                   section_text("AddText_Rear", va_var_AddText_Rear) +

@@ -62,6 +62,7 @@ frm_Main::frm_Main() : form_(std::make_unique<form_window>("frm_Main")) {
     compose_controls();
     connect_events();
     Form_Load();
+    show_stamp_source_choice();
     follow_shown_folders();
 }
 
@@ -107,6 +108,7 @@ void frm_Main::compose_controls() {
     pic_fra_Main = make_panel(form_->client(), "pic_fra_Main", 0, 0, 11880, 8310);
     compose_top_panel();
     compose_progress_and_preview();
+    compose_stamp_source_choice();
     compose_source_column();
     compose_target_column();
     // Start-up gives the file lists their folders, patterns and flags, with every event
@@ -127,6 +129,9 @@ std::vector<control*> frm_Main::tab_order() {
             &opt_AddStrings(1),
             &opt_AddStrings(2),
             &opt_AddStrings(3),
+            &opt_StampSource(0),
+            &opt_StampSource(1),
+            &opt_StampSource(2),
             cmb_DateFormat.get(),
             txt_DateTimeStrings.get(),
             chk_Use_Front.get(),

@@ -93,6 +93,9 @@ void frm_Main::connect_events() {
     for (int index = 0; index < 2; ++index) {
         opt_CopyMove(index).on_click = [this, index] { opt_CopyMove_Click(index); };
     }
+    for (int index = 0; index < 3; ++index) {
+        opt_StampSource(index).on_click = [this, index] { opt_StampSource_Click(index); };
+    }
 }
 
 } // namespace brimtag

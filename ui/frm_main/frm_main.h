@@ -14,6 +14,7 @@
 //   splitter_bars.cpp        the two splitter bars
 //   browsing_sides.cpp       drive, folder and file lists, pattern and attribute boxes
 //   naming_options_panel.cpp the naming options panel and the date-time preview
+//   stamp_source_choice.cpp  where the stamp comes from: the run's start, or each file
 //   form_unload.cpp          Form_Unload and File -> Exit
 //   copy_command.cpp         Run_Copy, the copy button, File -> Copy and the error view
 //   run_preview_menu.cpp     File -> Preview copy, the whole run shown before it is made
@@ -63,6 +64,7 @@ public:
     picture_box& pic_Separater(int index) { return *pic_Separater_.at(index); }
     option_button& opt_CopyMove(int index) { return *opt_CopyMove_.at(index); }
     option_button& opt_AddStrings(int index) { return *opt_AddStrings_.at(index); }
+    option_button& opt_StampSource(int index) { return *opt_StampSource_.at(index); }
     label& Label1(int index) { return *Label1_.at(index); }
 
     // --- form-level state ---
@@ -115,6 +117,7 @@ public:
     void cmb_DateFormat_Change();
     void timer_DateTime_String_Timer();
     void opt_CopyMove_Click(int Index);
+    void opt_StampSource_Click(int Index);
 
     // --- copy command and error view ---
     void cmd_Copy_Click();
@@ -186,6 +189,8 @@ private:
     void refresh_date_time_preview();
     bool run_copy_steps();
     void compose_progress_and_preview();
+    void compose_stamp_source_choice();
+    void show_stamp_source_choice();
     void connect_name_preview();
     void schedule_name_preview();
     void folder_mouse_down(folder_list& list);
@@ -255,6 +260,14 @@ public:
     std::unique_ptr<command_button> cmd_Cancel;
     std::unique_ptr<label> lbl_NamePreview;
     std::unique_ptr<elided_label> txt_NamePreview;
+    // Where the stamp comes from (in the counter and stamp frame, right of the counter
+    // kinds): the run's start, each file's change time, each photo's capture time.
+    std::unique_ptr<picture_box> pic_fra_StampSource;
+
+private:
+    std::array<std::unique_ptr<option_button>, 3> opt_StampSource_;
+
+public:
     // The status line at the window's foot: what the window has to say (a folder it could
     // not open, how a run went), and the folder copies go to.
     std::unique_ptr<elided_label> lbl_Status;

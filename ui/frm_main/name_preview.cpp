@@ -2,13 +2,14 @@
 // The name preview: for the first selected source file (in list order), the name a copy
 // would receive if the copy command were given now. It composes and searches as the copy
 // does, with the front and rear texts taken from their boxes as a run takes them, and
-// creates nothing. It follows the selection, the naming options, the stamp and the target
-// folder; each change asks for one refresh on the next turn of the event loop, after the
-// handlers of the change have brought the program state in step.
+// creates nothing. It follows the selection, the naming options, the stamp and where it
+// comes from, and the target folder; each change asks for one refresh on the next turn of the event
+// loop, after the handlers of the change have brought the program state in step.
 
 #include "ui/frm_main/frm_main.h"
 
 #include "engine/copy_engine.h"
+#include "engine/run_preview.h"
 #include "platform/path_separator.h"
 #include "state/mod_brimtag.h"
 #include "text/display_text.h"
@@ -49,10 +50,10 @@ std::optional<int> first_selected_row(const file_list& list) {
 
 // The name with the run's front and rear texts, the state left as it was: nothing can
 // run in between, since the preview does not yield.
-std::optional<std::string> preview_with_texts(const std::string& source, const std::string& front,
-                                              const std::string& rear) {
+previewed_file preview_with_texts(const std::string& source, const std::string& front,
+                                  const std::string& rear) {
     const run_texts_in_place texts(front, rear);
-    return preview_target_name(source);
+    return preview_file(source);
 }
 
 template <class Sender, class Signal>
@@ -84,9 +85,12 @@ void frm_Main::refresh_name_preview() {
                 source += path_separator;
             }
             source += file_From->List(*row);
-            const std::optional<std::string> name =
+            const previewed_file file =
                 preview_with_texts(source, cmb_Front->Text(), cmb_Rear->Text());
-            shown = name ? escaped_for_display(*name) : not_copied_text;
+            shown = file.name ? escaped_for_display(*file.name) : not_copied_text;
+            if (file.capture_date_missing) {
+                shown += std::string(" (") + capture_date_missing_text + ")";
+            }
         }
         return txt_NamePreview->set_Text(shown);
     });
@@ -124,6 +128,10 @@ void frm_Main::connect_name_preview() {
     }
     for (int index = 0; index < 4; ++index) {
         on_signal(context, qobject_cast<QRadioButton*>(opt_AddStrings(index).widget()),
+                  &QRadioButton::toggled, due);
+    }
+    for (int index = 0; index < 3; ++index) {
+        on_signal(context, qobject_cast<QRadioButton*>(opt_StampSource(index).widget()),
                   &QRadioButton::toggled, due);
     }
     on_signal(context, qobject_cast<QLineEdit*>(txt_DateTimeStrings->widget()),

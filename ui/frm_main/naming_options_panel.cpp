@@ -138,7 +138,7 @@ void frm_Main::opt_AddStrings_Click(int Index) {
         va_str_DateTimeStrings = txt_DateTimeStrings->Text();
         const bool stamp = va_num_AddText_Type == add_text_type::date_time;
         return cmb_DateFormat->set_Enabled(stamp) && txt_DateTimeStrings->set_Enabled(stamp) &&
-               timer_DateTime_String->set_Enabled(stamp);
+               timer_DateTime_String->set_Enabled(stamp) && pic_fra_StampSource->set_Enabled(stamp);
     });
 }
 

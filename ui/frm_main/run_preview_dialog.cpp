@@ -30,6 +30,11 @@ std::string name_of(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Said after a name whose stamp is a file's change time for want of a capture date.
+std::string stamp_note(const previewed_file& file) {
+    return file.capture_date_missing ? std::string(" (") + capture_date_missing_text + ")" : "";
+}
+
 std::string files_text(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " file" : " files");
 }
@@ -64,13 +69,14 @@ public:
             if (source) {
                 return shown(name_of(file.source));
             }
-            return file.name ? shown(*file.name) : shown("not copied: " + failure_reason(file.why));
+            return shown(preview_name_text(file));
         case Qt::ToolTipRole:
             if (source) {
                 return shown(file.source);
             }
-            return file.name ? shown(join_path(file.folder, *file.name))
-                             : shown(failure_reason(file.why));
+            return shown(
+                (file.name ? join_path(file.folder, *file.name) : failure_reason(file.why)) +
+                stamp_note(file));
         case Qt::ForegroundRole:
             if (!file.name && !source) {
                 return QBrush(QColor(Qt::darkRed));
@@ -86,6 +92,10 @@ private:
 };
 
 } // namespace
+
+std::string preview_name_text(const previewed_file& file) {
+    return (file.name ? *file.name : "not copied: " + failure_reason(file.why)) + stamp_note(file);
+}
 
 std::string preview_sum_text(const run_preview& preview, const std::string& target_folder) {
     std::size_t copied = 0;
