@@ -18,7 +18,8 @@ void say(const std::string& line) {
 
 } // namespace
 
-void batch_reasons::file_not_copied(std::string_view source, const copy_failure& why) {
+void batch_reasons::file_not_copied(std::string_view source, const copy_failure& why,
+                                    int /*error_line*/) {
     ++not_copied_;
     say("cannot copy '" + escaped_for_display(source) +
         "': " + escaped_for_display(failure_reason(why)));
@@ -27,6 +28,12 @@ void batch_reasons::file_not_copied(std::string_view source, const copy_failure&
 void batch_reasons::name_taken(std::string_view /*source*/, const std::string& /*folder*/,
                                const std::string& /*name*/) {
     ++copied_;
+}
+
+void batch_reasons::folder_not_synced(const std::string& folder, const std::error_code& error) {
+    say("cannot sync the folder '" + escaped_for_display(folder) +
+        "': " + escaped_for_display(error.message()) +
+        "; after a power cut its newest names may be missing");
 }
 
 void batch_reasons::print_summary(const std::string& folder) const {

@@ -14,9 +14,12 @@ namespace brimtag {
 class batch_reasons : public copy_observer {
 public:
     // "brimtag: cannot copy '<path>': <reason>"
-    void file_not_copied(std::string_view source, const copy_failure& why) override;
+    void file_not_copied(std::string_view source, const copy_failure& why, int error_line) override;
     void name_taken(std::string_view source, const std::string& folder,
                     const std::string& name) override;
+    // "brimtag: cannot sync the folder '<path>': <reason>; after a power cut its newest names
+    // may be missing"
+    void folder_not_synced(const std::string& folder, const std::error_code& error) override;
 
     // "brimtag: 12 copied into <folder>, 3 not copied"; nothing when no file was named.
     void print_summary(const std::string& folder) const;

@@ -38,12 +38,17 @@ void copy_events::name_taken(named_copy copy) const {
     to_every_observer([&](copy_observer& observer) { observer.copy_named(copy); });
 }
 
-void copy_events::file_not_copied(const copy_failure& why) const {
-    to_every_observer([&](copy_observer& observer) { observer.file_not_copied(source_, why); });
+void copy_events::file_not_copied(const copy_failure& why, int error_line) const {
+    to_every_observer(
+        [&](copy_observer& observer) { observer.file_not_copied(source_, why, error_line); });
 }
 
 void copy_events::way_chosen(const std::string& folder, copy_way way) const {
     to_every_observer([&](copy_observer& observer) { observer.way_chosen(folder, way); });
+}
+
+void copy_events::folder_not_synced(const std::string& folder, const std::error_code& error) const {
+    to_every_observer([&](copy_observer& observer) { observer.folder_not_synced(folder, error); });
 }
 
 bool copy_events::cancelled() const {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace brimtag {
 
@@ -24,8 +25,9 @@ public:
     void taking_name(const std::string& folder, const std::string& name) const;
     // The copy bears its name; the source is this object's own.
     void name_taken(named_copy copy) const;
-    void file_not_copied(const copy_failure& why) const;
+    void file_not_copied(const copy_failure& why, int error_line) const;
     void way_chosen(const std::string& folder, copy_way way) const;
+    void folder_not_synced(const std::string& folder, const std::error_code& error) const;
     // Whether the flag of a scope installed says to stop the copy under way
     // (copy_scope_settings::cancelled).
     bool cancelled() const;

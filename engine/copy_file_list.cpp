@@ -40,7 +40,7 @@ bool copy_every_listed_file() {
                                           : error ? copy_cause::source_vanished
                                                   : copy_cause::source_not_file);
             why.error = error;
-            copy_events(path, index, upper).file_not_copied(why);
+            copy_events(path, index, upper).file_not_copied(why, 0);
             if (file == test_answer::unanswered) {
                 return false;
             }
@@ -49,8 +49,10 @@ bool copy_every_listed_file() {
         overlap.look_ahead(index, upper);
         copy_turn turn = overlap.turn(index, path, info);
         turn.folder = &folder;
-        if (!copy_one_listed_file(path, index, upper, ways, turn)) {
+        copy_failure why;
+        if (!copy_one_listed_file(path, index, upper, ways, turn, why)) {
             va_var_ErrorList.append(cant_copy_line(path));
+            copy_events(path, index, upper).file_not_copied(why, va_var_ErrorList.upper());
         }
     }
     return true;

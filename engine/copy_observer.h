@@ -14,6 +14,7 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <system_error>
 
 namespace brimtag {
 
@@ -73,9 +74,20 @@ public:
         name_taken(copy.source, copy.folder, copy.name);
     }
 
-    // The source was not copied, for this reason. Copy_OneFile has written its error
-    // line, if it writes one, before this call.
-    virtual void file_not_copied(std::string_view /*source*/, const copy_failure& /*why*/) {}
+    // A durable run could not put the names it gave in this folder on stable storage: the
+    // copies are whole, but after a power cut some of their names may be missing. `error`
+    // is the system's answer.
+    virtual void folder_not_synced(const std::string& /*folder*/,
+                                   const std::error_code& /*error*/) {}
+
+    // The source was not copied, for this reason. The file's error lines are written
+    // before this call; error_line is the index in va_var_ErrorList of the last of them:
+    // in a run, its "can't Copy [" line (an "ERROR can't FileCopy" line of the same file
+    // stands right before it); for a Copy_OneFile outside a run, its "ERROR can't FileCopy"
+    // line. 0 when the file has no line of its own (a run passes over a source that is
+    // gone, or the run itself failed).
+    virtual void file_not_copied(std::string_view /*source*/, const copy_failure& /*why*/,
+                                 int /*error_line*/) {}
 };
 
 } // namespace brimtag

@@ -6,6 +6,7 @@
 #include "engine/error_lines.h"
 #include "engine/name_search.h"
 #include "engine/safe_copy.h"
+#include "platform/sync_folder.h"
 #include "state/mod_brimtag.h"
 
 #include <cerrno>
@@ -98,8 +99,9 @@ bool out_of_space(const copy_failure& why) {
     return why.error == std::errc::no_space_on_device || why.error.value() == EDQUOT;
 }
 
+// The copy and its "ERROR can't FileCopy" line; `why` says why it was not copied.
 bool copy_one(const search_request& request, const copy_events& events, copy_way_choice& ways,
-              copy_turn& turn) {
+              copy_turn& turn, copy_failure& why) {
     search_result result;
     try {
         result = copy_under_free_name(request, events, ways, turn);
@@ -122,21 +124,10 @@ bool copy_one(const search_request& request, const copy_events& events, copy_way
         if (result.outcome == search_outcome::failed && result.why.cause != copy_cause::cancelled) {
             va_var_ErrorList.append(std::string(error_file_copy));
         }
-        if (result.outcome != search_outcome::found) {
-            events.file_not_copied(result.why);
-        }
+        why = std::move(result.why);
     } catch (...) {
     }
     return result.outcome == search_outcome::found;
-}
-
-// On its own, a copy is on stable storage with its name when the call returns.
-void sync_folder_of(const target_folder& folder) {
-    const int fd = ::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 } // namespace
@@ -146,16 +137,28 @@ bool Copy_OneFile(std::string source) {
     copy_way_choice ways; // a copy of its own is a run of its own
     copy_turn turn;
     if (current_copy_options().durable) {
-        turn.named = &sync_folder_of;
+        // On its own, a copy is on stable storage with its name when the call returns.
+        turn.named = [&events](const target_folder& folder) {
+            if (const std::error_code error = sync_folder(folder.fd())) {
+                events.folder_not_synced(folder.path(), error);
+            }
+        };
     }
-    return copy_one(search_request{source, search_pace::yielding, false}, events, ways, turn);
+    const int lines_before = va_var_ErrorList.upper();
+    copy_failure why;
+    if (copy_one(search_request{source, search_pace::yielding, false}, events, ways, turn, why)) {
+        return true;
+    }
+    events.file_not_copied(why,
+                           va_var_ErrorList.upper() > lines_before ? va_var_ErrorList.upper() : 0);
+    return false;
 }
 
 bool copy_one_listed_file(const std::string& source, int file_index, int file_count,
-                          copy_way_choice& ways, copy_turn& turn) {
+                          copy_way_choice& ways, copy_turn& turn, copy_failure& why) {
     const copy_events events(source, file_index, file_count);
     events.file_started();
-    return copy_one(search_request{source, search_pace::yielding, true}, events, ways, turn);
+    return copy_one(search_request{source, search_pace::yielding, true}, events, ways, turn, why);
 }
 
 } // namespace brimtag

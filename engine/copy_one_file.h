@@ -31,8 +31,9 @@ struct copy_turn {
 
 // Copy_OneFile for entry file_index of file_count of a run, a source the caller has just
 // found to be a file, nothing run in between (the copy run's own file test), so the test
-// is not made twice. `ways` holds the ways the run found for its target folders.
+// is not made twice. `ways` holds the ways the run found for its target folders. When the
+// file is not copied, `why` says why; the run writes its line, then tells the observers.
 bool copy_one_listed_file(const std::string& source, int file_index, int file_count,
-                          copy_way_choice& ways, copy_turn& turn);
+                          copy_way_choice& ways, copy_turn& turn, copy_failure& why);
 
 } // namespace brimtag

@@ -2,9 +2,13 @@
 #include "engine/overlap_run.h"
 
 #include "engine/copy_data.h"
+#include "engine/copy_events.h"
+#include "platform/sync_folder.h"
+#include "platform/unique_fd.h"
 #include "state/mod_brimtag.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -20,17 +24,27 @@ namespace {
 
 overlap_stats last_stats;
 
-// As many descriptors in flight as the run may hold, and never more than a quarter of the
-// process's limit, so that a low limit still leaves the rest of the program its share.
-// Small files need many in flight: their flushes are grouped by what is in flight, and
-// each group costs a journal commit whatever its size.
-int descriptor_bound(int allowed) {
+// The descriptors the runs under way have taken: a run started by a handler while another
+// waits shares the same quarter of the limit.
+std::atomic<int> descriptors_of_runs{0};
+
+// As many descriptors in flight as the run may hold, and never more than what the runs
+// under way leave of a quarter of the process's limit, so that a low limit still leaves
+// the rest of the program its share. Small files need many in flight: their flushes are
+// grouped by what is in flight, and each group costs a journal commit whatever its size.
+int take_descriptors(int allowed) {
     struct rlimit limit {};
     rlim_t soft = 1024;
     if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
         soft = limit.rlim_cur;
     }
-    return static_cast<int>(std::min<rlim_t>(static_cast<rlim_t>(std::max(allowed, 0)), soft / 4));
+    const int quarter = static_cast<int>(std::min<rlim_t>(soft / 4, 1 << 20));
+    int taken = descriptors_of_runs.load();
+    int bound = 0;
+    do {
+        bound = std::clamp(quarter - taken, 0, std::max(allowed, 0));
+    } while (!descriptors_of_runs.compare_exchange_weak(taken, taken + bound));
+    return bound;
 }
 
 // The source at its turn is the file whose data was read: same file, same size, not
@@ -52,11 +66,13 @@ std::int64_t clock_ns(clockid_t clock) {
     return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
 }
 
-void sync_folder(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
+// The folder at that path put on stable storage; the observers hear of a failure.
+void sync_named_folder(const std::string& path) {
+    const unique_fd folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const std::error_code error = folder.is_open() ? sync_folder(folder.get())
+                                                   : std::error_code(errno, std::system_category());
+    if (error) {
+        copy_events({}, 0, 0).folder_not_synced(path, error);
     }
 }
 
@@ -85,11 +101,13 @@ overlap_stats last_overlap_stats() {
 
 overlap_run::overlap_run(const copy_options& options)
     : durable_(options.durable), started_ns_(clock_ns(CLOCK_MONOTONIC)),
-      started_cpu_ns_(clock_ns(CLOCK_THREAD_CPUTIME_ID)) {
-    const int bound = descriptor_bound(options.descriptors);
+      started_cpu_ns_(clock_ns(CLOCK_THREAD_CPUTIME_ID)),
+      descriptors_(take_descriptors(options.descriptors)) {
+    const int bound = descriptors_;
     // The folder and at least one prepared file besides what each worker holds.
     const int workers = std::min(options.workers, (bound - 2) / 2);
     last_stats = overlap_stats{};
+    last_stats.descriptors = bound;
     if (workers <= 0) {
         return;
     }
@@ -111,10 +129,12 @@ overlap_run::~overlap_run() {
         pool_->stop();
         last_stats.peak_descriptors = pool_->peak_descriptors();
         last_stats.waited_ns = pool_->waited_ns();
+        pool_.reset();
     }
+    descriptors_of_runs -= descriptors_;
     if (durable_) {
         for (const std::string& path : named_folders_) {
-            sync_folder(path);
+            sync_named_folder(path);
         }
     }
     last_stats.run_ns = clock_ns(CLOCK_MONOTONIC) - started_ns_;

@@ -26,6 +26,7 @@ int default_copy_workers();
 // The figures of the last run, for benchmarks.
 struct overlap_stats {
     int workers = 0;
+    int descriptors = 0; // the share of the process's descriptors the run took
     int peak_descriptors = 0;
     // The run from its start to its end; the processor time of the thread that takes the
     // names, and how long it waited for work not yet done.
@@ -57,6 +58,7 @@ private:
     const bool durable_;
     const std::int64_t started_ns_;
     const std::int64_t started_cpu_ns_;
+    const int descriptors_; // taken from the process's share for runs, given back at the end
     int workers_ = 0;
     // Declared first, so that it outlives every folder and copy of it below.
     std::unique_ptr<prepared_copies> pool_;

@@ -4,6 +4,9 @@
 #include "journal/journal_format.h"
 #include "journal/journal_store.h"
 
+#include "engine/copy_events.h"
+#include "platform/sync_folder.h"
+
 #include <array>
 #include <cerrno>
 #include <climits>
@@ -204,7 +207,9 @@ void journal_writer::finish() {
     if (::fsync(journal_fd_.get()) != 0 && !failed_) {
         fail("the journal " + path_ + " cannot be synced (" + std::strerror(errno) + ")");
     }
-    ::fsync(folder_fd_.get());
+    if (const std::error_code error = sync_folder(folder_fd_.get())) {
+        copy_events({}, 0, 0).folder_not_synced(folder_, error);
+    }
     journal_fd_.reset();
     folder_fd_.reset();
     held_fd_.reset();

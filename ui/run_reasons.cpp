@@ -57,39 +57,34 @@ private:
 
 } // namespace
 
-void run_reasons::file_not_copied(std::string_view source, const copy_failure& why) {
-    failures_.emplace_back(std::string(source), escaped_for_display(failure_reason(why)));
+void run_reasons::file_not_copied(std::string_view /*source*/, const copy_failure& why,
+                                  int error_line) {
+    if (error_line > 0) {
+        failures_.emplace_back(error_line, escaped_for_display(failure_reason(why)));
+    }
 }
 
 std::vector<std::string> run_reasons::line_reasons(const text_table& error_list) const {
+    // The reason of a line by its index: the file's last line, and an "ERROR can't
+    // FileCopy" line right before it.
+    const auto reason_at = [&](int index) -> std::string {
+        for (auto it = failures_.rbegin(); it != failures_.rend(); ++it) {
+            if (it->first == index) {
+                return it->second;
+            }
+        }
+        return {};
+    };
     std::vector<std::string> reasons;
-    std::vector<bool> used(failures_.size(), false);
-    std::size_t waiting = 0; // "ERROR can't FileCopy" lines that wait for their file's line
     for (int index = error_list.lower(); index <= error_list.upper(); ++index) {
         if (!error_list.has(index) || error_list[index].empty()) {
             continue;
         }
-        const std::string& line = error_list[index];
-        std::string reason;
-        if (line == error_file_copy) {
-            ++waiting;
-        } else {
-            for (std::size_t i = 0; i < failures_.size(); ++i) {
-                if (!used[i] && line == cant_copy_line(failures_[i].first)) {
-                    used[i] = true;
-                    reason = failures_[i].second;
-                    break;
-                }
-            }
+        std::string reason = reason_at(index);
+        if (reason.empty() && error_list[index] == error_file_copy) {
+            reason = reason_at(index + 1);
         }
-        reasons.push_back(reason);
-        if (line != error_file_copy) {
-            // The FileCopy lines just before this one belong to its file.
-            for (std::size_t back = 1; back <= waiting; ++back) {
-                reasons[reasons.size() - 1 - back] = reason;
-            }
-            waiting = 0;
-        }
+        reasons.push_back(std::move(reason));
     }
     return reasons;
 }

@@ -23,7 +23,7 @@ namespace brimtag {
 
 class run_reasons : public copy_observer {
 public:
-    void file_not_copied(std::string_view source, const copy_failure& why) override;
+    void file_not_copied(std::string_view source, const copy_failure& why, int error_line) override;
 
     // The reason for each non-empty line of the error list, in order ("" for a line
     // without one): a "can't Copy [" line takes its file's reason, and the
@@ -31,7 +31,8 @@ public:
     std::vector<std::string> line_reasons(const text_table& error_list) const;
 
 private:
-    std::vector<std::pair<std::string, std::string>> failures_; // source, reason
+    // The index of each failed file's last line in the error list, with its reason.
+    std::vector<std::pair<int, std::string>> failures_;
 };
 
 // Puts the reasons on the view's lines (one per line of its text, "" for none): the

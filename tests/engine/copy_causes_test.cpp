@@ -2,6 +2,7 @@
 // Why a file was not copied reaches the copy observer, with the names and the system's
 // answer it speaks of; the error lines stay those the other tests check.
 
+#include "engine/error_lines.h"
 #include "tests/engine/engine_fixture.h"
 
 #include <filesystem>
@@ -94,22 +95,52 @@ TEST_F(CopyCauses, EveryKindOfRefusalNamesItsCause) {
     }
 }
 
-TEST_F(CopyCauses, ARunTellsEachNameTakenAndEachEntrySkipped) {
+// Each file not copied is told with the index of its last error line, so that a reason is
+// put beside its own line whatever the other lines hold; an entry passed over has none.
+TEST_F(CopyCauses, ARunTellsEachNameTakenEachEntrySkippedAndWhereEachLineStands) {
     const std::string a = make_source("a.txt");
+    const std::string y = make_source("y.txt");
+    va_num_AddText_Figure = 1;
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        write_file(target(std::string("y") + digit + ".txt"), "taken");
+    }
     fs::create_directory(source("folder"));
     va_var_FileList.reset_to_one_empty();
-    for (const std::string& path : {a, source("folder"), source("none.txt"), a}) {
+    for (const std::string& path :
+         {a, source("folder"), source("none.txt"), std::string("/proc/self/mem"), y, a}) {
         va_var_FileList.append(path);
     }
     outcome_watch watch;
     EXPECT_TRUE(Copy_FileList());
     EXPECT_EQ(watch.taken, (std::vector<std::string>{"a0.txt", "a1.txt"}));
+    EXPECT_EQ(error_lines(),
+              (std::vector<std::string>{std::string(error_file_copy),
+                                        cant_copy_line("/proc/self/mem"), cant_copy_line(y)}));
+    struct told {
+        std::string source;
+        copy_cause cause;
+        int error_line;
+    };
+    const std::vector<told> expected{{source("folder"), copy_cause::source_not_file, 0},
+                                     {source("none.txt"), copy_cause::source_vanished, 0},
+                                     {"/proc/self/mem", copy_cause::system_error, 2},
+                                     {y, copy_cause::names_taken, 3}};
+    ASSERT_EQ(watch.failures.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].source);
+        EXPECT_EQ(watch.failures[i].source, expected[i].source);
+        EXPECT_EQ(watch.failures[i].why.cause, expected[i].cause);
+        EXPECT_EQ(watch.failures[i].error_line, expected[i].error_line);
+    }
+
+    // On its own, a copy points at its "ERROR can't FileCopy" line, or at none.
+    va_var_ErrorList.reset_to_one_empty();
+    watch.failures.clear();
+    EXPECT_FALSE(Copy_OneFile("/proc/self/mem"));
+    EXPECT_FALSE(Copy_OneFile(y));
     ASSERT_EQ(watch.failures.size(), 2u);
-    EXPECT_EQ(watch.failures[0].source, source("folder"));
-    EXPECT_EQ(watch.failures[0].why.cause, copy_cause::source_not_file);
-    EXPECT_EQ(watch.failures[1].source, source("none.txt"));
-    EXPECT_EQ(watch.failures[1].why.cause, copy_cause::source_vanished);
-    EXPECT_TRUE(error_lines().empty());
+    EXPECT_EQ(watch.failures[0].error_line, 1);
+    EXPECT_EQ(watch.failures[1].error_line, 0);
 }
 
 TEST_F(CopyCauses, EveryScopeInstalledHearsTheEventsInnermostFirst) {

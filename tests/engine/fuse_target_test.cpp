@@ -24,7 +24,7 @@ public:
     void way_chosen(const std::string& folder, copy_way way) override {
         chosen.emplace_back(folder, way);
     }
-    void file_not_copied(std::string_view, const copy_failure& why) override {
+    void file_not_copied(std::string_view, const copy_failure& why, int) override {
         causes.push_back(why.cause);
     }
     std::vector<std::pair<std::string, copy_way>> chosen;

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace brimtag::testing {
@@ -347,6 +348,51 @@ TEST_F(Overlap, ARunHoldsNoMoreDescriptorsThanItsScopeAllows) {
         EXPECT_LE(last_overlap_stats().peak_descriptors,
                   allowed.value_or(default_descriptors_in_flight));
     }
+}
+
+// A run started by a handler while another run waits (a copy command pressed during a
+// copy) takes only what the first left of the process's share of descriptors.
+TEST_F(Overlap, ARunInsideAnothersWaitSharesTheDescriptors) {
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    struct rlimit limit = saved;
+    limit.rlim_cur = 1024; // a quarter: 256 for all runs
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+    std::vector<std::string> outer_list;
+    std::vector<std::string> inner_list;
+    for (int i = 0; i < 300; ++i) {
+        outer_list.push_back(make_source("o" + std::to_string(i) + ".txt", "outer"));
+        inner_list.push_back(make_source("i" + std::to_string(i) + ".txt", "inner"));
+    }
+    list_files(outer_list);
+    va_num_AddText_Figure = 1;
+    std::optional<overlap_stats> inner;
+    action_ = yield_action{to(), 10, [&] {
+                               copy_scope_settings more;
+                               more.descriptors = 1024;
+                               const copy_scope nested(more);
+                               list_files(inner_list);
+                               Copy_FileList();
+                               inner = last_overlap_stats();
+                               list_files(outer_list);
+                           }};
+    pending_action = &action_;
+    set_yield_hook(&run_pending_action);
+    copy_scope_settings settings;
+    settings.workers = 2;
+    settings.descriptors = 64;
+    {
+        const copy_scope scope(settings);
+        EXPECT_TRUE(Copy_FileList());
+    }
+    set_yield_hook(nullptr);
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    ASSERT_TRUE(inner.has_value()) << "the handler never ran";
+    EXPECT_EQ(inner->descriptors, 256 - 64);
+    EXPECT_LE(inner->peak_descriptors, inner->descriptors);
+    EXPECT_TRUE(error_lines().empty());
+    const auto copies = std::distance(fs::directory_iterator(to()), fs::directory_iterator());
+    EXPECT_EQ(copies, 600);
 }
 
 } // namespace

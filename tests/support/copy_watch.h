@@ -47,12 +47,14 @@ public:
     struct not_copied {
         std::string source;
         copy_failure why;
+        int error_line = 0;
     };
     void name_taken(std::string_view, const std::string&, const std::string& name) override {
         taken.push_back(name);
     }
-    void file_not_copied(std::string_view source, const copy_failure& why) override {
-        failures.push_back({std::string(source), why});
+    void file_not_copied(std::string_view source, const copy_failure& why,
+                         int error_line) override {
+        failures.push_back({std::string(source), why, error_line});
     }
 
     std::vector<std::string> taken;

@@ -25,7 +25,7 @@ struct progress_line final : copy_observer {
     void file_started(const copy_progress& file) override;
     void bytes_done(const copy_progress& progress) override;
     void name_taken(std::string_view, const std::string&, const std::string&) override;
-    void file_not_copied(std::string_view, const copy_failure&) override;
+    void file_not_copied(std::string_view, const copy_failure&, int) override;
 
     void begin(const copy_progress_controls& shown);
     void read_sizes();
@@ -170,7 +170,7 @@ void progress_line::name_taken(std::string_view, const std::string&, const std::
     show(false);
 }
 
-void progress_line::file_not_copied(std::string_view, const copy_failure&) {
+void progress_line::file_not_copied(std::string_view, const copy_failure&, int) {
     ++not_copied;
     finish_file();
     show(false);
