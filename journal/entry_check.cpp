@@ -36,12 +36,13 @@ unique_fd open_folder_without_symlinks(const std::string& path, int& error) {
 }
 
 entry_state check_entry(int folder_fd, const journal_entry& entry, int& error) {
-    struct stat info {};
-    if (::fstatat(folder_fd, entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+    file_identity now;
+    mode_t mode = 0;
+    if (!read_identity(folder_fd, entry.name.c_str(), now, mode)) {
         error = errno;
         return error == ENOENT ? entry_state::gone : entry_state::unanswered;
     }
-    if (!S_ISREG(info.st_mode) || identity_of(info) != entry.identity) {
+    if (!S_ISREG(mode) || !is_same_file(entry.identity, now)) {
         return entry_state::changed;
     }
     return entry_state::same;

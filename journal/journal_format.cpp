@@ -18,10 +18,14 @@ int hex_value(char digit) {
     return at == std::string_view::npos ? -1 : static_cast<int>(at);
 }
 
-std::string mtime_text(const file_identity& identity) {
-    std::string fraction = std::to_string(identity.mtime_nanoseconds);
+std::string time_text(std::int64_t seconds, std::int64_t nanoseconds) {
+    std::string fraction = std::to_string(nanoseconds);
     fraction.insert(0, 9 - std::min<std::size_t>(9, fraction.size()), '0');
-    return std::to_string(identity.mtime_seconds) + "." + fraction;
+    return std::to_string(seconds) + "." + fraction;
+}
+
+std::string time_text(bool known, std::int64_t seconds, std::int64_t nanoseconds) {
+    return known ? time_text(seconds, nanoseconds) : std::string("-");
 }
 
 } // namespace
@@ -108,8 +112,8 @@ bool is_journal_file_name(std::string_view name) {
            name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
 
-std::string journal_header_line(std::string_view folder) {
-    return std::string(journal_magic) + " " + std::to_string(journal_version) + " " +
+std::string journal_header_line(std::string_view folder, int version) {
+    return std::string(journal_magic) + " " + std::to_string(version) + " " +
            journal_escape(folder) + "\n";
 }
 
@@ -117,10 +121,16 @@ std::string journal_folder_line(std::string_view folder) {
     return "folder " + journal_escape(folder) + "\n";
 }
 
-std::string journal_file_line(const journal_entry& entry) {
+std::string journal_file_line(const journal_entry& entry, int version) {
     const file_identity& id = entry.identity;
-    return "file " + journal_escape(entry.name) + " " + std::to_string(id.device) + " " +
-           std::to_string(id.inode) + " " + std::to_string(id.size) + " " + mtime_text(id) + "\n";
+    std::string line = "file " + journal_escape(entry.name) + " " + std::to_string(id.device) +
+                       " " + std::to_string(id.inode) + " " + std::to_string(id.size) + " " +
+                       time_text(id.mtime_seconds, id.mtime_nanoseconds);
+    if (version != journal_version_without_change_times) {
+        line += " " + time_text(id.has_change_time, id.ctime_seconds, id.ctime_nanoseconds) + " " +
+                time_text(id.has_birth_time, id.btime_seconds, id.btime_nanoseconds);
+    }
+    return line + "\n";
 }
 
 std::string journal_end_line() {
@@ -131,9 +141,10 @@ std::string format_journal(const run_journal& journal) {
     std::string text;
     for (std::size_t i = 0; i < journal.folders.size(); ++i) {
         const journal_folder& folder = journal.folders[i];
-        text += i == 0 ? journal_header_line(folder.path) : journal_folder_line(folder.path);
+        text += i == 0 ? journal_header_line(folder.path, journal.version)
+                       : journal_folder_line(folder.path);
         for (const journal_entry& entry : folder.files) {
-            text += journal_file_line(entry);
+            text += journal_file_line(entry, journal.version);
         }
     }
     if (journal.ended) {

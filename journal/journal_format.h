@@ -3,9 +3,11 @@
 
 // The run journal: what one copy run created, as a text of lines each ended by LF.
 //
-//   brimtag-journal 1 <folder>     the format, version 1, and the run's target folder
-//   file <name> <device> <inode> <size> <seconds>.<nanoseconds>
-//                                  a file the run gave that name in the current folder
+//   brimtag-journal 2 <folder>     the format, version 2, and the run's target folder
+//   file <name> <device> <inode> <size> <mtime> <ctime> <btime>
+//                                  a file the run gave that name in the current folder;
+//                                  each time <seconds>.<nanoseconds>, the change and birth
+//                                  times "-" where they are not known
 //   folder <folder>                the files after it went into another folder (the
 //                                  target folder was changed while the run went on)
 //   end                            the run ended and its journal reached the disk
@@ -16,6 +18,9 @@
 // one field and a line splits at its single spaces. A journal without "end" is one of a
 // run that was killed; every file line in it still names a file the run created, as a
 // line is written only after its file has taken its name.
+//
+// Version 1 had no change and birth times in its file lines (six fields); such journals
+// are still read, and their files compared by what they hold (file_identity.h).
 
 #include "journal/file_identity.h"
 
@@ -28,7 +33,8 @@
 namespace brimtag {
 
 inline constexpr std::string_view journal_magic = "brimtag-journal";
-inline constexpr int journal_version = 1;
+inline constexpr int journal_version = 2;
+inline constexpr int journal_version_without_change_times = 1;
 
 struct journal_entry {
     std::string name;
@@ -47,6 +53,7 @@ struct journal_folder {
 struct run_journal {
     std::vector<journal_folder> folders; // empty only for a journal cut before its header
     bool ended = false;
+    int version = journal_version; // the format it was read in, or is written in
 
     std::size_t file_count() const;
     bool operator==(const run_journal&) const = default;
@@ -62,9 +69,9 @@ bool is_journal_folder_path(std::string_view path);
 // A plain name: not empty, at most 255 bytes, no "/" or NUL, neither "." nor "..".
 bool is_journal_file_name(std::string_view name);
 
-std::string journal_header_line(std::string_view folder);
+std::string journal_header_line(std::string_view folder, int version = journal_version);
 std::string journal_folder_line(std::string_view folder);
-std::string journal_file_line(const journal_entry& entry);
+std::string journal_file_line(const journal_entry& entry, int version = journal_version);
 std::string journal_end_line();
 
 // The whole text of a journal, as the writer writes it.

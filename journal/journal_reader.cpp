@@ -30,7 +30,7 @@ std::optional<std::uint64_t> read_number(std::string_view text) {
 
 // <seconds>.<nanoseconds>: the seconds signed (a copy keeps its source's time, which may
 // lie before 1970), the nanoseconds always nine digits.
-bool read_mtime(std::string_view text, file_identity& identity) {
+bool read_time(std::string_view text, std::int64_t& seconds_out, std::int64_t& nanoseconds_out) {
     const std::size_t point = text.find('.');
     if (point == std::string_view::npos) {
         return false;
@@ -48,12 +48,19 @@ bool read_mtime(std::string_view text, file_identity& identity) {
         return false;
     }
     const auto value = static_cast<std::int64_t>(*magnitude);
-    identity.mtime_seconds = negative ? -value : value;
-    identity.mtime_nanoseconds = 0;
+    seconds_out = negative ? -value : value;
+    nanoseconds_out = 0;
     for (const char digit : fraction) {
-        identity.mtime_nanoseconds = identity.mtime_nanoseconds * 10 + (digit - '0');
+        nanoseconds_out = nanoseconds_out * 10 + (digit - '0');
     }
     return true;
+}
+
+// A change or birth time, or "-" where none was known.
+bool read_time_if_known(std::string_view text, bool& known, std::int64_t& seconds,
+                        std::int64_t& nanoseconds) {
+    known = text != "-";
+    return !known || read_time(text, seconds, nanoseconds);
 }
 
 std::vector<std::string_view> fields_of(std::string_view line) {
@@ -84,7 +91,9 @@ public:
         if (first) {
             return take_header(fields);
         }
-        if (fields[0] == "file" && fields.size() == 6) {
+        const std::size_t file_fields =
+            journal_.version == journal_version_without_change_times ? 6 : 8;
+        if (fields[0] == "file" && fields.size() == file_fields) {
             return take_file(fields);
         }
         if (fields[0] == "folder" && fields.size() == 2) {
@@ -104,7 +113,9 @@ private:
         if (fields.size() != 3 || fields[0] != journal_magic) {
             return "no run journal header";
         }
-        if (fields[1] != std::to_string(journal_version)) {
+        if (fields[1] == std::to_string(journal_version_without_change_times)) {
+            journal_.version = journal_version_without_change_times;
+        } else if (fields[1] != std::to_string(journal_version)) {
             return "journal format " + std::string(fields[1]) + ", which this BrimTag cannot read";
         }
         return take_folder(fields[2]);
@@ -135,8 +146,16 @@ private:
         const std::optional<std::uint64_t> device = read_number(fields[2]);
         const std::optional<std::uint64_t> inode = read_number(fields[3]);
         const std::optional<std::uint64_t> size = read_number(fields[4]);
-        if (!device || !inode || !size || !read_mtime(fields[5], entry.identity)) {
+        file_identity& id = entry.identity;
+        if (!device || !inode || !size ||
+            !read_time(fields[5], id.mtime_seconds, id.mtime_nanoseconds)) {
             return "a device, inode, size or time that is no number";
+        }
+        if (fields.size() == 8 && (!read_time_if_known(fields[6], id.has_change_time,
+                                                       id.ctime_seconds, id.ctime_nanoseconds) ||
+                                   !read_time_if_known(fields[7], id.has_birth_time,
+                                                       id.btime_seconds, id.btime_nanoseconds))) {
+            return "a change or birth time that is no time";
         }
         entry.identity.device = *device;
         entry.identity.inode = *inode;

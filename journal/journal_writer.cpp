@@ -49,13 +49,12 @@ void journal_writer::record(const std::string& folder_path, const std::string& n
     if (folder_info == nullptr) {
         return;
     }
-    struct stat info {};
-    if (::fstatat(held_fd_.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISREG(info.st_mode)) {
+    file_identity identity;
+    mode_t mode = 0;
+    if (!read_identity(held_fd_.get(), name.c_str(), identity, mode) || !S_ISREG(mode)) {
         return;
     }
-    record(folder_path, held_fd_.get(), folder_info->st_dev, folder_info->st_ino, name,
-           identity_of(info));
+    record(folder_path, held_fd_.get(), folder_info->st_dev, folder_info->st_ino, name, identity);
 }
 
 // The folder at that path, opened the first time and again only when the path leads to
@@ -92,12 +91,12 @@ const struct stat* journal_writer::held_folder(const std::string& folder_path) {
 
 void journal_writer::record(const std::string& folder_path, int folder_fd,
                             const std::string& name) {
-    struct stat info {};
-    if (::fstatat(folder_fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISREG(info.st_mode)) {
+    file_identity identity;
+    mode_t mode = 0;
+    if (!read_identity(folder_fd, name.c_str(), identity, mode) || !S_ISREG(mode)) {
         return;
     }
-    record(folder_path, folder_fd, name, identity_of(info));
+    record(folder_path, folder_fd, name, identity);
 }
 
 void journal_writer::record(const std::string& folder_path, int folder_fd, const std::string& name,

@@ -17,8 +17,10 @@ journaled_run::~journaled_run() {
     innermost_run = outer_;
 }
 
-// The engine hands over the folder it holds and the status of the copy itself: the
-// journal then looks nothing up again, which a run of many small files would feel.
+// The engine hands over the folder it holds and the status of the copy itself. The name
+// is looked at once more all the same: the change time moves on when the name is given,
+// and the status may have been read before. Should the name lead to another file than the
+// copy by now, it is not the run's file and is left out.
 void journaled_run::recorder::copy_named(const named_copy& copy) {
     if (innermost_run != &run_) {
         return; // a run nested in this one: its own journal records it
@@ -27,11 +29,16 @@ void journaled_run::recorder::copy_named(const named_copy& copy) {
         run_.writer_.record(copy.folder, copy.name);
         return;
     }
-    if (!S_ISREG(copy.file->st_mode)) {
+    file_identity identity;
+    mode_t mode = 0;
+    if (!S_ISREG(copy.file->st_mode) ||
+        !read_identity(copy.folder_fd, copy.name.c_str(), identity, mode) || !S_ISREG(mode) ||
+        identity.device != static_cast<std::uint64_t>(copy.file->st_dev) ||
+        identity.inode != static_cast<std::uint64_t>(copy.file->st_ino)) {
         return;
     }
     run_.writer_.record(copy.folder, copy.folder_fd, copy.folder_device, copy.folder_inode,
-                        copy.name, identity_of(*copy.file));
+                        copy.name, identity);
 }
 
 std::optional<std::string> journaled_run::finish() {

@@ -2,6 +2,7 @@
 #include "journal/undo_run.h"
 
 #include "journal/entry_check.h"
+#include "journal/entry_removal.h"
 #include "journal/journal_reader.h"
 
 #include <cerrno>
@@ -27,20 +28,6 @@ kept_file kept_for_folder(const std::string& path, int error) {
     }
     if (error == ELOOP || error == ENOTDIR) {
         return kept_file{path, kept_reason::changed, {}};
-    }
-    return kept_file{path, kept_reason::not_removed, std::strerror(error)};
-}
-
-std::optional<kept_file> kept_for_entry(const std::string& path, entry_state state, int error) {
-    switch (state) {
-    case entry_state::same:
-        return std::nullopt;
-    case entry_state::changed:
-        return kept_file{path, kept_reason::changed, {}};
-    case entry_state::gone:
-        return kept_file{path, kept_reason::gone, {}};
-    case entry_state::unanswered:
-        break;
     }
     return kept_file{path, kept_reason::not_removed, std::strerror(error)};
 }
@@ -71,19 +58,25 @@ void undo_folder(const journal_folder& folder, undo_report& report) {
             report.kept.push_back(kept_for_folder(path, error));
             continue;
         }
-        const entry_state state = check_entry(fd.get(), entry, error);
-        if (std::optional<kept_file> kept = kept_for_entry(path, state, error)) {
-            report.kept.push_back(std::move(*kept));
-            continue;
-        }
-        // The name is removed, never what it points to: unlinkat does not follow symlinks,
-        // and the check just above found a regular file there.
-        if (::unlinkat(fd.get(), entry.name.c_str(), 0) == 0) {
+        const entry_removal removal = remove_entry_if_same(fd.get(), entry);
+        switch (removal.result) {
+        case entry_removal::outcome::removed:
             ++report.removed;
-        } else if (errno == ENOENT) {
+            break;
+        case entry_removal::outcome::changed:
+            report.kept.push_back(kept_file{path, kept_reason::changed, {}});
+            break;
+        case entry_removal::outcome::gone:
             report.kept.push_back(kept_file{path, kept_reason::gone, {}});
-        } else {
-            report.kept.push_back(kept_file{path, kept_reason::not_removed, std::strerror(errno)});
+            break;
+        case entry_removal::outcome::displaced:
+            report.kept.push_back(
+                kept_file{path_in(folder.path, removal.left_as), kept_reason::displaced, path});
+            break;
+        case entry_removal::outcome::unanswered:
+            report.kept.push_back(
+                kept_file{path, kept_reason::not_removed, std::strerror(removal.error)});
+            break;
         }
     }
 }
@@ -152,6 +145,9 @@ std::string kept_reason_text(const kept_file& file) {
         return "changed since the copy";
     case kept_reason::gone:
         return "no longer there";
+    case kept_reason::displaced:
+        return "not the run's file; it bore the name [" + file.detail +
+               "], which was taken meanwhile";
     case kept_reason::not_removed:
         break;
     }
@@ -172,15 +168,20 @@ bool undo_left_something(const undo_report& report) {
 }
 
 std::vector<std::string> undo_report_lines(const undo_report& report) {
+    std::vector<std::string> lines;
     if (!undo_left_something(report)) {
-        return {"BrimTag undo done: " + undo_counts_text(report)};
+        lines.push_back("BrimTag undo done: " + undo_counts_text(report));
+    } else {
+        lines.push_back("BrimTag undo: " + undo_counts_text(report));
+        for (const kept_file& file : report.kept) {
+            lines.push_back(kept_line(file));
+        }
+        if (!report.problem.empty()) {
+            lines.push_back(report.problem);
+        }
     }
-    std::vector<std::string> lines{"BrimTag undo: " + undo_counts_text(report)};
-    for (const kept_file& file : report.kept) {
-        lines.push_back(kept_line(file));
-    }
-    if (!report.problem.empty()) {
-        lines.push_back(report.problem);
+    if (report.compared_as_before) {
+        lines.emplace_back(older_journal_text);
     }
     return lines;
 }
@@ -191,6 +192,9 @@ undo_report undo_run(undo_candidate& candidate) {
         return report;
     }
     try {
+        report.compared_as_before =
+            candidate.journal.version == journal_version_without_change_times &&
+            candidate.journal.file_count() > 0;
         for (const journal_folder& folder : candidate.journal.folders) {
             undo_folder(folder, report);
         }

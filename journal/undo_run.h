@@ -36,6 +36,10 @@ struct undo_candidate {
 
 undo_candidate find_undo_candidate(const std::string& journal_folder);
 
+inline constexpr const char* older_journal_text =
+    "This run's journal is of an older format: its files were compared by inode, size and "
+    "modification time only.";
+
 // What an undo says when there is no run left to take back.
 inline constexpr const char* nothing_to_undo_text =
     "Nothing to undo: no copy is recorded that was not undone.";
@@ -43,6 +47,8 @@ inline constexpr const char* nothing_to_undo_text =
 enum class kept_reason {
     changed,    // "changed since the copy"
     gone,       // "no longer there"
+    displaced,  // not the run's file, moved aside while it was checked and left under a
+                // private name (the path) because its own (detail) was taken meanwhile
     not_removed // it could not be looked at or removed (detail says why)
 };
 
@@ -52,7 +58,8 @@ struct kept_file {
     std::string detail;
 };
 
-// "changed since the copy", "no longer there", "could not be removed (Permission denied)".
+// "changed since the copy", "no longer there", "could not be removed (Permission denied)",
+// "not the run's file; it bore the name [/home/me/out/a_001.txt], which was taken meanwhile".
 std::string kept_reason_text(const kept_file& file);
 // "kept [/home/me/out/a_001.txt]: changed since the copy"
 std::string kept_line(const kept_file& file);
@@ -61,6 +68,9 @@ struct undo_report {
     std::size_t removed = 0;
     std::vector<kept_file> kept;
     std::string problem; // the run could not be marked undone: see why
+    // The journal is of the format without change and birth times: its files were
+    // compared by inode, size and modification time alone, as that format allows.
+    bool compared_as_before = false;
 };
 
 // "3 removed, 1 kept"
@@ -68,7 +78,8 @@ std::string undo_counts_text(const undo_report& report);
 
 // The undo reported as a run is: "BrimTag undo done: 3 removed, 0 kept" alone, or
 // "BrimTag undo: 2 removed, 1 kept", a line for each file kept and why, and why the run
-// could not be marked undone. Shown escaped by whoever shows them.
+// could not be marked undone; last, for a journal of the older format, the line
+// older_journal_text. Shown escaped by whoever shows them.
 std::vector<std::string> undo_report_lines(const undo_report& report);
 bool undo_left_something(const undo_report& report);
 

@@ -8,6 +8,7 @@
 #include "tests/faults/faults_fixture.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <set>
 #include <sys/stat.h>
@@ -62,10 +63,12 @@ TEST_F(KilledRun, AnUndoAfterSigkillTakesBackEveryFileTheJournalNames) {
     ASSERT_EQ(reading.journal->folders.size(), 1u);
     std::set<std::string> journaled;
     for (const journal_entry& entry : reading.journal->folders[0].files) {
-        struct stat info {};
-        ASSERT_EQ(::lstat((target + "/" + entry.name).c_str(), &info), 0)
+        // Its change time too: the journal read it after the name was given.
+        file_identity now;
+        mode_t mode = 0;
+        ASSERT_TRUE(read_identity(AT_FDCWD, (target + "/" + entry.name).c_str(), now, mode))
             << "the journal names a file the run did not make: " << entry.name;
-        EXPECT_EQ(identity_of(info), entry.identity) << entry.name;
+        EXPECT_EQ(now, entry.identity) << entry.name;
         journaled.insert(entry.name);
     }
     const std::set<std::string> made = copies_in(target);

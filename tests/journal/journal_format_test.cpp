@@ -35,21 +35,35 @@ TEST(JournalFormat, AnyNameBytesMakeOneFieldAndComeBackWhole) {
 
 TEST(JournalFormat, AJournalReadsBackAsItWasWritten) {
     run_journal journal;
-    journal.folders.push_back({"/home/me/out dir",
-                               {{"a 1.txt", {2049, 7, 5, 1766224000, 120}},
-                                {"b%.txt", {2049, 8, 0, -86400, 999999999}}}});
+    journal.folders.push_back(
+        {"/home/me/out dir",
+         {{"a 1.txt", {2049, 7, 5, 1766224000, 120, true, 1766224001, 5, true, 1766224001, 4}},
+          {"b%.txt", {2049, 8, 0, -86400, 999999999, true, 1766224002, 0, false, 0, 0}}}});
     journal.folders.push_back({"/", {{"c", {1, 2, 3, 0, 0}}}});
     journal.ended = true;
     const std::string text = format_journal(journal);
-    EXPECT_EQ(text, "brimtag-journal 1 /home/me/out%20dir\n"
-                    "file a%201.txt 2049 7 5 1766224000.000000120\n"
-                    "file b%25.txt 2049 8 0 -86400.999999999\n"
+    EXPECT_EQ(text, "brimtag-journal 2 /home/me/out%20dir\n"
+                    "file a%201.txt 2049 7 5 1766224000.000000120 1766224001.000000005 "
+                    "1766224001.000000004\n"
+                    "file b%25.txt 2049 8 0 -86400.999999999 1766224002.000000000 -\n"
                     "folder /\n"
-                    "file c 1 2 3 0.000000000\n"
+                    "file c 1 2 3 0.000000000 - -\n"
                     "end\n");
     const journal_reading reading = read_journal(text);
     ASSERT_TRUE(reading.journal) << reading.problem;
     EXPECT_EQ(*reading.journal, journal);
+}
+
+TEST(JournalFormat, AJournalOfTheFormatWithoutChangeTimesIsStillRead) {
+    const std::string text = "brimtag-journal 1 /out\nfile a 2049 7 5 1766224000.000000120\nend\n";
+    const journal_reading reading = read_journal(text);
+    ASSERT_TRUE(reading.journal) << reading.problem;
+    EXPECT_EQ(reading.journal->version, journal_version_without_change_times);
+    const file_identity& id = reading.journal->folders.at(0).files.at(0).identity;
+    EXPECT_EQ(id, (file_identity{2049, 7, 5, 1766224000, 120}));
+    EXPECT_FALSE(id.has_change_time);
+    EXPECT_FALSE(id.has_birth_time);
+    EXPECT_EQ(format_journal(*reading.journal), text);
 }
 
 TEST(JournalFormat, AJournalOfAKilledRunIsRead) {
@@ -78,7 +92,10 @@ TEST(JournalFormat, DamagedAndHostileJournalsAreRefusedWithTheLineAndWhy) {
         {"\x89PNG\r\n\x1a\n", "line 1: no run journal header"},
         {"garbage\n", "line 1: no run journal header"},
         {good, "line 1: no run journal header"},
-        {"brimtag-journal 2 /out\n", "line 1: journal format 2, which this BrimTag cannot read"},
+        {"brimtag-journal 3 /out\n", "line 1: journal format 3, which this BrimTag cannot read"},
+        {"brimtag-journal 2 /out\n" + good, "line 2: no line of a run journal"},
+        {"brimtag-journal 2 /out\nfile a 1 2 3 4.000000000 5 -\n", "line 2: a change or birth"},
+        {"brimtag-journal 2 /out\nfile a 1 2 3 4.000000000 - 6.00\n", "line 2: a change or birth"},
         {"brimtag-journal 1 out\n", "line 1: a folder that is not an absolute path"},
         {"brimtag-journal 1 /home/me/../../etc\n", "line 1: a folder that is not an absolute"},
         {"brimtag-journal 1 /out/.\n", "line 1: a folder that is not an absolute"},

@@ -68,9 +68,10 @@ TEST_F(JournalWriter, EachFileIsOnDiskWhenRecordedAndTheEndWhenTheRunEnds) {
     ASSERT_EQ(done.folders.size(), 1u);
     EXPECT_EQ(done.folders[0].path, target());
     ASSERT_EQ(done.folders[0].files.size(), 2u);
-    struct stat info {};
-    ASSERT_EQ(::lstat(in_target("c.txt").c_str(), &info), 0);
-    EXPECT_EQ(done.folders[0].files[1], (journal_entry{"c.txt", identity_of(info)}));
+    file_identity now;
+    mode_t mode = 0;
+    ASSERT_TRUE(read_identity(AT_FDCWD, in_target("c.txt").c_str(), now, mode));
+    EXPECT_EQ(done.folders[0].files[1], (journal_entry{"c.txt", now}));
     EXPECT_TRUE(done.ended);
     EXPECT_EQ(mode_of(journals()), 0700u);
     EXPECT_EQ(mode_of(writer.path()), 0600u);

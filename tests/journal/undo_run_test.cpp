@@ -2,8 +2,13 @@
 #include "journal/journal_format.h"
 #include "tests/journal/journal_fixture.h"
 
+#include <atomic>
+#include <fcntl.h>
 #include <filesystem>
+#include <iterator>
+#include <stdio.h> // renameat2
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace brimtag::testing {
@@ -57,6 +62,21 @@ TEST_F(UndoRun, RemovesOnlyTheCopiesThatAreStillTheSameAndSaysWhyTheOthersStay) 
              write_file(out + "/x.txt.new", "x.txt");
              fs::last_write_time(out + "/x.txt.new", time);
              fs::rename(out + "/x.txt.new", out + "/x.txt");
+         },
+         "changed since the copy", "x.txt"},
+        {"edited, then given back its size and time",
+         [](const std::string& out, const std::string&) {
+             const auto time = fs::last_write_time(out + "/x.txt");
+             write_file(out + "/x.txt", "MINE!");
+             fs::last_write_time(out + "/x.txt", time);
+         },
+         "changed since the copy", "x.txt"},
+        {"removed and made anew with its size and time, maybe at its inode",
+         [](const std::string& out, const std::string&) {
+             const auto time = fs::last_write_time(out + "/x.txt");
+             fs::remove(out + "/x.txt");
+             write_file(out + "/x.txt", "MINE!");
+             fs::last_write_time(out + "/x.txt", time);
          },
          "changed since the copy", "x.txt"},
         {"replaced by a folder",
@@ -131,8 +151,76 @@ TEST_F(UndoRun, ASecondUndoTakesTheRunBeforeIt) {
     EXPECT_EQ(undo().removed, 1u);
 }
 
+// A journal written before the change and birth times were kept still undoes its run, by
+// what its lines hold, and the report says so.
+TEST_F(UndoRun, AJournalOfTheOlderFormatIsComparedAsBeforeAndSaysSo) {
+    write_file(in_target("a"), "a");
+    write_file(in_target("b"), "b");
+    journal_entry b{"b", identity_at(in_target("b"))};
+    b.identity.size = 7;
+    plant_journal("run-000001.journal",
+                  journal_header_line(target(), journal_version_without_change_times) +
+                      journal_file_line({"a", identity_at(in_target("a"))},
+                                        journal_version_without_change_times) +
+                      journal_file_line(b, journal_version_without_change_times) + "end\n");
+    const undo_report report = undo();
+    EXPECT_EQ(report.removed, 1u);
+    EXPECT_EQ(folder_listing(target()), "b");
+    const std::vector<std::string> lines = undo_report_lines(report);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), older_journal_text);
+}
+
 TEST_F(UndoRun, WithoutAnyJournalThereIsNothingToUndo) {
     EXPECT_EQ(find_undo_candidate(journals()).state, undo_candidate::status::nothing_to_undo);
+}
+
+// A racer swaps an entry of its own with the run's file, over and over, while the undo
+// takes the run back: a file of its own on even rounds, a symlink to a file outside the
+// folder on odd ones. Whatever the timing, the undo never removes the racer's entry: it is
+// still in the folder, under one of the two names or under the one the report gives.
+TEST_F(UndoRun, ARacerSwappingItsOwnEntryInLosesNothing) {
+    constexpr int rounds = 400;
+    fs::create_directories(work_ / "victims");
+    int lost = 0;
+    for (int round = 0; round < rounds; ++round) {
+        fs::remove_all(target());
+        fs::create_directories(target());
+        run_creating({"n"});
+        const std::string aside = in_target("aside");
+        const std::string victim = work_ / ("victims/" + std::to_string(round));
+        if (round % 2 == 0) {
+            write_file(aside, "racer");
+        } else {
+            write_file(victim, "victim");
+            fs::create_symlink(victim, aside);
+        }
+        undo_candidate candidate = find_undo_candidate(journals());
+        ASSERT_EQ(candidate.state, undo_candidate::status::ready) << candidate.problem;
+        std::atomic<bool> stop{false};
+        std::thread racer([&] {
+            while (!stop) {
+                ::renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, in_target("n").c_str(),
+                            RENAME_EXCHANGE);
+            }
+        });
+        const undo_report report = undo_run(candidate);
+        stop = true;
+        racer.join();
+        bool found = false;
+        for (const fs::directory_entry& entry : fs::directory_iterator(target())) {
+            found =
+                found || (round % 2 == 0 ? !entry.is_symlink() && read_file(entry.path()) == "racer"
+                                         : entry.is_symlink());
+        }
+        lost += found ? 0 : 1;
+        for (const kept_file& kept : report.kept) {
+            EXPECT_TRUE(fs::is_symlink(kept.path) || fs::exists(kept.path)) << kept_line(kept);
+        }
+    }
+    EXPECT_EQ(lost, 0) << "of " << rounds << " rounds";
+    EXPECT_EQ(std::distance(fs::directory_iterator(work_ / "victims"), fs::directory_iterator()),
+              rounds / 2);
 }
 
 // Each journal below would, if it were acted on, remove the victim; each is refused whole.
