@@ -13,10 +13,14 @@
 #include "ui/window_mode.h"
 
 #include <cstdio>
+#include <optional>
 
 namespace brimtag {
 
 int Main() {
+    if (const std::optional<int> answered = answer_help_or_version()) {
+        return *answered;
+    }
     // The previous-instance test comes before the command line is looked at, so no batch
     // ever runs beside an open window. The instance that gives way says so: a script or a
     // file manager that starts many batches at once must learn that this one copied

@@ -4,6 +4,7 @@
 #include "platform/desktop_session.h"
 #include "platform/exit_status.h"
 #include "platform/program_location.h"
+#include "platform/standard_output.h"
 #include "ui/kit/message_box.h"
 #include "ui/kit/window_system.h"
 
@@ -22,7 +23,7 @@ void show_result_box(const batch_result& result, const std::string& platform) {
         // Should the display refuse us after all, the result still reaches the user.
         application = open_application(platform, [&result] {
             print_batch_result(result);
-            return result.has_errors ? exit_errors : exit_done;
+            return finish_standard_output(result.has_errors ? exit_errors : exit_done);
         });
     }
     message_box_request request;
@@ -41,11 +42,15 @@ void show_result_box(const batch_result& result, const std::string& platform) {
 
 void show_batch_result(const batch_result& result) {
     // A display that cannot be reached never costs the result: it goes to standard
-    // output then, as without a desktop session.
+    // output then, as without a desktop session; so it does on a platform that shows
+    // nothing, unless the caller already runs an application there (the tests, which
+    // answer the box themselves).
     if (has_desktop_session()) {
         if (const std::optional<std::string> platform = qt_platform_to_open()) {
-            show_result_box(result, *platform);
-            return;
+            if (QApplication::instance() != nullptr || !shows_nothing(*platform)) {
+                show_result_box(result, *platform);
+                return;
+            }
         }
     }
     print_batch_result(result);

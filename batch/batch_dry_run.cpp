@@ -3,24 +3,25 @@
 
 #include "engine/failure_reason.h"
 #include "platform/exit_status.h"
+#include "platform/standard_output.h"
 #include "text/display_text.h"
 #include "text/file_helpers.h"
-
-#include <cstdio>
 
 namespace brimtag {
 namespace {
 
-std::string quoted(const std::string& text) {
-    return "'" + text + "'";
-}
-
-std::string file_line(const previewed_file& file) {
+// Each path quoted in the escaped form on its own, so a quote in a name cannot pass for
+// the end of the path.
+std::string file_line(const previewed_file& file, const std::string& no_target_reason) {
     std::string line;
     if (file.name) {
-        line = quoted(file.source) + " -> " + quoted(join_path(file.folder, *file.name));
+        line = quoted_for_display(file.source) + " -> " +
+               quoted_for_display(join_path(file.folder, *file.name));
     } else {
-        line = quoted(file.source) + ": not copied: " + failure_reason(file.why);
+        const bool no_target = file.why.cause == copy_cause::nothing_to_copy;
+        line =
+            quoted_for_display(file.source) + ": not copied: " +
+            (no_target && !no_target_reason.empty() ? no_target_reason : failure_reason(file.why));
     }
     if (file.capture_date_missing) {
         line += " (" + std::string(capture_date_missing_text) + ")";
@@ -30,11 +31,11 @@ std::string file_line(const previewed_file& file) {
 
 } // namespace
 
-std::string dry_run_text(const run_preview& preview) {
+std::string dry_run_text(const run_preview& preview, const std::string& no_target_reason) {
     std::string text;
     std::size_t copied = 0;
     for (const previewed_file& file : preview.files) {
-        text += escaped_for_display(file_line(file)) + "\n";
+        text += file_line(file, no_target_reason) + "\n";
         copied += file.name ? 1 : 0;
     }
     if (preview.ends_early) {
@@ -45,11 +46,10 @@ std::string dry_run_text(const run_preview& preview) {
     return text;
 }
 
-int print_dry_run() {
+int print_dry_run(const std::string& no_target_reason) {
     const run_preview preview = preview_run(listed_sources());
-    const std::string text = dry_run_text(preview);
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+    const std::string text = dry_run_text(preview, no_target_reason);
+    write_standard_output(text);
     return preview.has_errors ? exit_errors : exit_done;
 }
 

@@ -14,9 +14,11 @@
 
 namespace brimtag {
 
-std::string dry_run_text(const run_preview& preview);
+// no_target_reason, when given, is why the target folder is empty (a -p folder that does
+// not exist, say), said instead of "no target folder is chosen".
+std::string dry_run_text(const run_preview& preview, const std::string& no_target_reason = {});
 
 // Previews the run over va_var_FileList, prints it and returns the run's exit status.
-int print_dry_run();
+int print_dry_run(const std::string& no_target_reason = {});
 
 } // namespace brimtag

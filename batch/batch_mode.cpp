@@ -16,12 +16,14 @@
 #include "platform/descriptor_limit.h"
 #include "platform/exit_status.h"
 #include "platform/program_location.h"
+#include "platform/standard_output.h"
 #include "state/mod_brimtag.h"
 #include "text/display_text.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -68,20 +70,33 @@ void write_copy_stats() {
 }
 
 int print(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+    write_standard_output(text);
     return exit_done;
+}
+
+void say(const std::string& line) {
+    const std::string text = executable_base_name() + ": " + line + "\n";
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
 }
 
 } // namespace
 
-int run_batch_mode(const batch_result_shower& show_result) {
+std::optional<int> answer_help_or_version() {
     const std::span<const char* const> arguments = command_line_arguments();
     if (is_only(arguments, "--help")) {
         return print(usage_text());
     }
     if (is_only(arguments, "--version")) {
         return print(version_text());
+    }
+    return std::nullopt;
+}
+
+int run_batch_mode(const batch_result_shower& show_result) {
+    const std::span<const char* const> arguments = command_line_arguments();
+    if (const std::optional<int> answered = answer_help_or_version()) {
+        return *answered;
     }
     if (is_only(arguments, "--undo")) {
         const batch_result result = undo_last_run();
@@ -99,20 +114,29 @@ int run_batch_mode(const batch_result_shower& show_result) {
     const copy_scope scope(settings);
     // Every argument is read before the first file is copied, so each option applies to
     // every file of the run wherever it stands.
+    // Each argument that does not apply is said on standard error as it is passed over;
+    // standard output keeps the one result.
     std::string why_stopped;
-    if (!read_batch_arguments(arguments, is_run_switch, &why_stopped)) {
+    std::string target_refused;
+    const auto ignored = [&target_refused](const ignored_argument& argument) {
+        say("ignored " + quoted_for_display(argument.argument) + ": " + argument.why);
+        if (argument.names_target_folder) {
+            target_refused = argument.why;
+        }
+    };
+    if (!read_batch_arguments(arguments, is_run_switch, &why_stopped, ignored)) {
         // No result is shown; standard error says why nothing was copied.
-        const std::string line = executable_base_name() +
-                                 ": nothing was copied: " + escaped_for_display(why_stopped) +
-                                 " (exit status 2)\n";
-        std::fwrite(line.data(), 1, line.size(), stderr);
+        say("nothing was copied: " + escaped_for_display(why_stopped) + " (exit status 2)");
         return exit_guard;
     }
+    // Without a target folder every file fails: the reason names the folder given.
+    const std::string no_target_reason = va_str_Path_To.empty() ? target_refused : std::string();
     if (has_switch(arguments, "--dry-run")) {
-        return print_dry_run();
+        return print_dry_run(no_target_reason);
     }
     std::optional<std::string> cannot_undo;
     batch_reasons reasons;
+    reasons.set_no_target_reason(no_target_reason);
     {
         journaled_run journal(journal_folder_path());
         const copy_scope telling(&reasons);

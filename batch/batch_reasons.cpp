@@ -21,8 +21,9 @@ void say(const std::string& line) {
 void batch_reasons::file_not_copied(std::string_view source, const copy_failure& why,
                                     int /*error_line*/) {
     ++not_copied_;
-    say("cannot copy '" + escaped_for_display(source) +
-        "': " + escaped_for_display(failure_reason(why)));
+    const bool no_target = why.cause == copy_cause::nothing_to_copy && !no_target_reason_.empty();
+    say("cannot copy " + quoted_for_display(source) + ": " +
+        (no_target ? no_target_reason_ : failure_reason(why)));
 }
 
 void batch_reasons::name_taken(std::string_view /*source*/, const std::string& /*folder*/,
@@ -31,8 +32,8 @@ void batch_reasons::name_taken(std::string_view /*source*/, const std::string& /
 }
 
 void batch_reasons::folder_not_synced(const std::string& folder, const std::error_code& error) {
-    say("cannot sync the folder '" + escaped_for_display(folder) +
-        "': " + escaped_for_display(error.message()) +
+    say("cannot sync the folder " + quoted_for_display(folder) + ": " +
+        escaped_for_display(error.message()) +
         "; after a power cut its newest names may be missing");
 }
 
@@ -43,9 +44,10 @@ void batch_reasons::print_summary(const std::string& folder) const {
     const std::string counts = std::to_string(copied_) + " copied";
     const std::string rest = ", " + std::to_string(not_copied_) + " not copied";
     if (folder.empty()) {
-        say(counts + rest + " (no target folder was given)");
+        say(counts + rest + " (" +
+            (no_target_reason_.empty() ? "no target folder was given" : no_target_reason_) + ")");
     } else {
-        say(counts + " into " + escaped_for_display(folder) + rest);
+        say(counts + " into " + quoted_for_display(folder) + rest);
     }
 }
 

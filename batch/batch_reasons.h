@@ -21,10 +21,16 @@ public:
     // may be missing"
     void folder_not_synced(const std::string& folder, const std::error_code& error) override;
 
-    // "brimtag: 12 copied into <folder>, 3 not copied"; nothing when no file was named.
+    // "brimtag: 12 copied into '<folder>', 3 not copied"; nothing when no file was named.
     void print_summary(const std::string& folder) const;
 
+    // Why the run has no target folder, when an argument named one that cannot be used
+    // ("the target folder 'nowhere' does not exist"): said instead of "no target folder
+    // is chosen".
+    void set_no_target_reason(std::string reason) { no_target_reason_ = std::move(reason); }
+
 private:
+    std::string no_target_reason_;
     int copied_ = 0;
     int not_copied_ = 0;
 };

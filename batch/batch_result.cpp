@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/batch_result.h"
 
+#include "platform/standard_output.h"
 #include "state/mod_brimtag.h"
 #include "text/display_text.h"
 #include "text/str_helpers.h"
-
-#include <cstdio>
 
 namespace brimtag {
 
@@ -41,9 +40,7 @@ std::string terminal_text(const std::string& text) {
 }
 
 void print_batch_result(const batch_result& result) {
-    const std::string text = terminal_text(result.text);
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+    write_standard_output(terminal_text(result.text));
 }
 
 } // namespace brimtag

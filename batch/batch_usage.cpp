@@ -35,8 +35,11 @@ std::string usage_text() {
            "Example: brimtag -f3 -ta -af_ -p/home/me/out /home/me/src/a.txt\n"
            "copies a.txt to /home/me/out/a_aaa.txt (a_aab.txt when that is taken ...).\n"
            "\n"
+           "Arguments that do not apply are ignored, each with a line on standard error.\n"
+           "\n"
            "Exit status: 0 done, 1 errors listed, 2 stopped before copying,\n"
-           "3 another BrimTag is running, 4 the window was asked for without a desktop.\n"
+           "3 another BrimTag is running, 4 the window was asked for without a desktop,\n"
+           "5 the report could not be written.\n"
            "Without arguments brimtag opens its window.\n";
 }
 

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/weakest_way_notice.h"
 
+#include "text/display_text.h"
+
 #include <cstdio>
 
 namespace brimtag {
 
 std::string weakest_way_line(const std::string& folder) {
-    return "brimtag: " + folder +
+    return "brimtag: " + quoted_for_display(folder) +
            ": this file system has no unnamed files, no rename without replacing and no hard "
            "links, so each copy is written under its own name; a kill -9 or a power cut "
            "during a copy leaves it partial\n";

@@ -25,7 +25,8 @@ enum class copy_cause {
     front_text_holds_slash, // the front text holds "/": the name would lead elsewhere
     rear_text_holds_slash,  // the rear text holds "/"
     name_not_plain,         // the composed name is ".", "..", empty, holds a NUL or is
-                            // longer than any file name (`first_name` holds it)
+                            // longer than any file name (`first_name` holds it; `error`
+                            // is ENAMETOOLONG then)
     names_taken,            // every name from `first_name` to `last_name` is taken (one
                             // name for a date-time name)
     name_refused,           // the target file system refuses this name (`first_name`):

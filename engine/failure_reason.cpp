@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/failure_reason.h"
 
+#include "text/display_text.h"
+
 namespace brimtag {
 namespace {
 
 std::string quoted(const std::string& name) {
-    return "'" + name + "'";
+    return quoted_for_display(name);
 }
 
 } // namespace
@@ -13,7 +15,8 @@ std::string quoted(const std::string& name) {
 std::string failure_reason(const copy_failure& why) {
     switch (why.cause) {
     case copy_cause::system_error:
-        return why.error ? why.error.message() : std::string("the system refused a step");
+        return why.error ? escaped_for_display(why.error.message())
+                         : std::string("the system refused a step");
     case copy_cause::nothing_to_copy:
         return "no target folder is chosen";
     case copy_cause::source_vanished:
@@ -33,6 +36,9 @@ std::string failure_reason(const copy_failure& why) {
     case copy_cause::rear_text_holds_slash:
         return "the rear text holds '/'";
     case copy_cause::name_not_plain:
+        if (why.error) { // longer than any file name may be
+            return escaped_for_display(why.error.message());
+        }
         return "the name " + quoted(why.first_name) + " is no plain file name";
     case copy_cause::names_taken:
         if (why.first_name == why.last_name) {

@@ -11,6 +11,7 @@
 #include "state/mod_brimtag.h"
 
 #include <optional>
+#include <system_error>
 #include <vector>
 
 namespace brimtag {
@@ -110,6 +111,9 @@ copy_failure not_plain(const name_options& options, const std::string& name) {
         why.cause = copy_cause::rear_text_holds_slash;
     } else {
         why.cause = copy_cause::name_not_plain;
+        if (name.size() > longest_name) {
+            why.error = std::make_error_code(std::errc::filename_too_long);
+        }
     }
     why.first_name = name;
     return why;

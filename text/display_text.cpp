@@ -45,15 +45,27 @@ std::size_t valid_sequence(std::string_view text, std::size_t at) {
     return length;
 }
 
-// A character that is shown by its bytes: C1 controls (U+0080 to U+009F) and the two
-// separators that break a line in a text view.
-bool shown_by_bytes(std::string_view sequence) {
+// The code point of a valid sequence (valid_sequence gave its length).
+char32_t code_point(std::string_view sequence) {
     const auto at = [&](std::size_t i) { return static_cast<unsigned char>(sequence[i]); };
-    if (sequence.size() == 2) {
-        return at(0) == 0xC2 && at(1) <= 0x9F;
+    static const unsigned lead_bits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t point = at(0) & lead_bits[sequence.size()];
+    for (std::size_t i = 1; i < sequence.size(); ++i) {
+        point = (point << 6) | (at(i) & 0x3Fu);
     }
-    return sequence.size() == 3 && at(0) == 0xE2 && at(1) == 0x80 &&
-           (at(2) == 0xA8 || at(2) == 0xA9);
+    return point;
+}
+
+// A character that is shown by its bytes: the C1 controls; the two separators that break a
+// line in a text view; the controls that reorder text shown right to left (U+061C,
+// U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069), and the characters that show
+// nothing at all (U+200B to U+200D, U+2060, U+FEFF). Shown raw, "j.txt" and "j" U+200B
+// ".txt" would look alike, and a line could be reordered within itself.
+bool shown_by_bytes(std::string_view sequence) {
+    const char32_t c = code_point(sequence);
+    return (c >= 0x80 && c <= 0x9F) || c == 0x2028 || c == 0x2029 || c == 0x061C ||
+           (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) || c == 0x2060 ||
+           (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF;
 }
 
 void append_hex(std::string& out, unsigned char byte) {
@@ -63,17 +75,15 @@ void append_hex(std::string& out, unsigned char byte) {
     out += digits[byte & 0x0F];
 }
 
-} // namespace
-
-std::string escaped_for_display(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
+void append_escaped(std::string& out, std::string_view text, bool in_quotes) {
     std::size_t at = 0;
     while (at < text.size()) {
         const auto byte = static_cast<unsigned char>(text[at]);
         const std::size_t length = valid_sequence(text, at);
         if (byte == '\\') {
             out += "\\\\";
+        } else if (byte == '\'' && in_quotes) {
+            out += "\\'";
         } else if (byte == '\n') {
             out += "\\n";
         } else if (byte == '\r') {
@@ -91,6 +101,23 @@ std::string escaped_for_display(std::string_view text) {
         }
         at += length == 0 ? 1 : length;
     }
+}
+
+} // namespace
+
+std::string escaped_for_display(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    append_escaped(out, text, false);
+    return out;
+}
+
+std::string quoted_for_display(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '\'';
+    append_escaped(out, text, true);
+    out += '\'';
     return out;
 }
 

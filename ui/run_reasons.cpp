@@ -3,7 +3,6 @@
 
 #include "engine/error_lines.h"
 #include "engine/failure_reason.h"
-#include "text/display_text.h"
 
 #include <QEvent>
 #include <QHelpEvent>
@@ -60,7 +59,7 @@ private:
 void run_reasons::file_not_copied(std::string_view /*source*/, const copy_failure& why,
                                   int error_line) {
     if (error_line > 0) {
-        failures_.emplace_back(error_line, escaped_for_display(failure_reason(why)));
+        failures_.emplace_back(error_line, failure_reason(why)); // shown as it is
     }
 }
 

@@ -253,6 +253,11 @@ TEST_F(Batch, SecondInstanceSaysWhyAndCopiesNothing) {
               "brimtag: another brimtag is running for this user; nothing was copied "
               "(exit status 3)\n");
     EXPECT_EQ(folder_listing(dst()), "");
+    // --help and --version copy nothing: they answer all the same.
+    const process_result help = run({"--help"});
+    EXPECT_EQ(help.exit_status, 0);
+    EXPECT_EQ(help.standard_output.rfind("Usage: brimtag", 0), 0u) << help.standard_output;
+    EXPECT_EQ(run({"--version"}).standard_output.rfind("BrimTag 0.9.0\n", 0), 0u);
     ::close(lock);
     // Once the other instance is gone the same command runs.
     EXPECT_EQ(run({"{src}/a.txt", "-p{dst}"}).exit_status, 0);

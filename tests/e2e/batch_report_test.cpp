@@ -169,15 +169,15 @@ INSTANTIATE_TEST_SUITE_P(
                       reason_case{"every_name_taken",
                                   {"-p{dst}taken"},
                                   "every name from 'a0.txt' to 'a9.txt' is taken",
-                                  "0 copied into {dst}taken, 1 not copied"},
+                                  "0 copied into '{dst}taken', 1 not copied"},
                       reason_case{"slash_in_the_front_text",
                                   {"-p{dst}", "-afa/b"},
                                   "the front text holds '/'",
-                                  "0 copied into {dst}, 1 not copied"},
+                                  "0 copied into '{dst}', 1 not copied"},
                       reason_case{"slash_in_the_rear_text",
                                   {"-p{dst}", "-ar/"},
                                   "the rear text holds '/'",
-                                  "0 copied into {dst}, 1 not copied"}),
+                                  "0 copied into '{dst}', 1 not copied"}),
     [](const ::testing::TestParamInfo<reason_case>& info) { return std::string(info.param.name); });
 
 TEST_F(BatchReport, AReadOnlyTargetSaysPermissionDenied) {
@@ -198,7 +198,7 @@ TEST_F(BatchReport, AReadOnlyTargetSaysPermissionDenied) {
     EXPECT_EQ(result.standard_error,
               "brimtag: cannot copy '" + src("a.txt") + "': Permission denied\n" +
                   "brimtag: cannot copy '" + src("b.txt") + "': Permission denied\n" +
-                  "brimtag: 0 copied into " + dst("locked") + ", 2 not copied\n");
+                  "brimtag: 0 copied into '" + dst("locked") + "', 2 not copied\n");
     // Standard output keeps the result lines alone.
     EXPECT_EQ(result.standard_output, "Error\nERROR can't FileCopy\ncan't Copy [" + src("a.txt") +
                                           "]\nERROR can't FileCopy\ncan't Copy [" + src("b.txt") +
@@ -210,7 +210,7 @@ TEST_F(BatchReport, ACleanRunSumsUpToo) {
     std::filesystem::create_directories(dst());
     const process_result result = run({"-p" + dst(), src("a.txt"), src("a.txt")});
     EXPECT_EQ(result.exit_status, 0);
-    EXPECT_EQ(result.standard_error, "brimtag: 2 copied into " + dst() + ", 0 not copied\n");
+    EXPECT_EQ(result.standard_error, "brimtag: 2 copied into '" + dst() + "', 0 not copied\n");
 }
 
 // --- a run stopped before copying ---

@@ -53,7 +53,7 @@ TEST_F(DryRun, ShowsEveryNameCreatesNothingAndEndsAsTheRunWould) {
          ""},
         {"a name that would start a line of its own",
          {"-p{dst}", "{src}/x\n'y.txt' -> 'z.txt"},
-         "'{src}/x\\n'y.txt' -> 'z.txt' -> '{dst}/x\\n'y.txt' -> 'z0.txt'\n"
+         "'{src}/x\\n\\'y.txt\\' -> \\'z.txt' -> '{dst}/x\\n\\'y.txt\\' -> \\'z0.txt'\n"
          "dry run: 1 would be copied, 0 would not; nothing was created\n",
          0,
          "x\n'y.txt' -> 'z0.txt"},

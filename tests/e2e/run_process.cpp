@@ -2,7 +2,10 @@
 #include "tests/e2e/run_process.h"
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <fcntl.h>
+#include <optional>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,17 +16,32 @@ extern char** environ;
 namespace brimtag::testing {
 namespace {
 
-// Reads both pipes to their ends, whichever the program fills first.
-void read_both(int out, int err, process_result& result) {
+using steady = std::chrono::steady_clock;
+
+// Reads both pipes to their ends, whichever the program fills first; false when the
+// deadline (if any) passed first.
+bool read_both(int out, int err, process_result& result, std::optional<steady::time_point> until) {
     pollfd ends[2] = {{out, POLLIN, 0}, {err, POLLIN, 0}};
     std::string* texts[2] = {&result.standard_output, &result.standard_error};
-    int open_ends = 2;
+    int open_ends = 0;
+    for (const pollfd& end : ends) {
+        open_ends += end.fd >= 0 ? 1 : 0;
+    }
     while (open_ends > 0) {
-        if (::poll(ends, 2, -1) < 0) {
+        int wait_ms = -1;
+        if (until) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(*until - steady::now());
+            if (left.count() <= 0) {
+                return false;
+            }
+            wait_ms = static_cast<int>(left.count());
+        }
+        if (::poll(ends, 2, wait_ms) < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            return;
+            return true;
         }
         for (int i = 0; i < 2; ++i) {
             if (ends[i].fd < 0 || ends[i].revents == 0) {
@@ -39,11 +57,13 @@ void read_both(int out, int err, process_result& result) {
             }
         }
     }
+    return true;
 }
 
 } // namespace
 
-process_result run_process(const std::string& program, const std::vector<std::string>& arguments) {
+process_result run_process(const std::string& program, const std::vector<std::string>& arguments,
+                           const run_options& options) {
     process_result result;
     int out[2];
     int err[2];
@@ -57,7 +77,12 @@ process_result run_process(const std::string& program, const std::vector<std::st
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    if (options.standard_output_file.empty()) {
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO,
+                                         options.standard_output_file.c_str(), O_WRONLY, 0);
+    }
     posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
 
     std::vector<std::string> words{program};
@@ -75,7 +100,14 @@ process_result run_process(const std::string& program, const std::vector<std::st
     ::close(out[1]);
     ::close(err[1]);
     if (spawned == 0) {
-        read_both(out[0], err[0], result);
+        std::optional<steady::time_point> until;
+        if (options.timeout_ms > 0) {
+            until = steady::now() + std::chrono::milliseconds(options.timeout_ms);
+        }
+        if (!read_both(options.standard_output_file.empty() ? out[0] : -1, err[0], result, until)) {
+            result.timed_out = true;
+            ::kill(child, SIGKILL);
+        }
         int status = 0;
         while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
         }

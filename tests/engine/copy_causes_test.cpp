@@ -5,6 +5,7 @@
 #include "engine/error_lines.h"
 #include "tests/engine/engine_fixture.h"
 
+#include <cerrno>
 #include <filesystem>
 
 namespace brimtag::testing {
@@ -51,7 +52,7 @@ TEST_F(CopyCauses, EveryKindOfRefusalNamesItsCause) {
              va_bln_Use_Front = true;
              va_str_AddText_Front = std::string(300, 'a');
          },
-         "", copy_cause::name_not_plain, 0, "y" + std::string(300, 'a') + "0.txt"},
+         "", copy_cause::name_not_plain, ENAMETOOLONG, "y" + std::string(300, 'a') + "0.txt"},
         {"a figure no name can hold", [] { va_num_AddText_Figure = 300; }, "",
          copy_cause::counter_unusable},
         {"every counter name taken",

@@ -41,7 +41,8 @@ TEST_P(FullDisk, FilesThatDoNotFitFailAndLeaveNothingWhileLaterOnesAreCopied) {
     EXPECT_NE(run.errors.find(": cannot copy '" + big + "': No space left on device\n"),
               std::string::npos)
         << run.errors;
-    EXPECT_NE(run.errors.find(": 2 copied into " + target + ", 1 not copied\n"), std::string::npos)
+    EXPECT_NE(run.errors.find(": 2 copied into '" + target + "', 1 not copied\n"),
+              std::string::npos)
         << run.errors;
     EXPECT_EQ(folder_listing(target), "a0.txt c0.txt");
     EXPECT_EQ(read_file(target + "/a0.txt"), read_file(small));

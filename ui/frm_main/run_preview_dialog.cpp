@@ -23,6 +23,11 @@ QString shown(const std::string& text) {
     return QString::fromStdString(escaped_for_display(text));
 }
 
+// A reason is already in the form it is shown in (engine/failure_reason.h).
+QString shown_reason(const std::string& reason) {
+    return QString::fromStdString(reason);
+}
+
 // The name of a source without its folder. Not File_NameOnly: that one yields, and a row
 // is drawn inside a paint event, where no other handler may run.
 std::string name_of(const std::string& path) {
@@ -69,14 +74,14 @@ public:
             if (source) {
                 return shown(name_of(file.source));
             }
-            return shown(preview_name_text(file));
+            return shown_reason(preview_name_text(file));
         case Qt::ToolTipRole:
             if (source) {
                 return shown(file.source);
             }
-            return shown(
-                (file.name ? join_path(file.folder, *file.name) : failure_reason(file.why)) +
-                stamp_note(file));
+            return shown_reason((file.name ? escaped_for_display(join_path(file.folder, *file.name))
+                                           : failure_reason(file.why)) +
+                                stamp_note(file));
         case Qt::ForegroundRole:
             if (!file.name && !source) {
                 return QBrush(QColor(Qt::darkRed));
@@ -94,7 +99,9 @@ private:
 } // namespace
 
 std::string preview_name_text(const previewed_file& file) {
-    return (file.name ? *file.name : "not copied: " + failure_reason(file.why)) + stamp_note(file);
+    return (file.name ? escaped_for_display(*file.name)
+                      : "not copied: " + failure_reason(file.why)) +
+           stamp_note(file);
 }
 
 std::string preview_sum_text(const run_preview& preview, const std::string& target_folder) {

@@ -21,6 +21,7 @@ preview_answer show_run_preview(const run_preview& preview, const std::string& t
 
 // What a file's row says in the second column: the name it would receive, or why it would
 // not be copied; a stamp that stands in for a missing capture date is said after it.
+// Escaped for display already (text/display_text.h).
 std::string preview_name_text(const previewed_file& file);
 
 // "3 files would be copied into /home/me/out, 1 would not. Nothing has been created yet."

@@ -19,14 +19,31 @@ bool wayland_plugin_installed() {
     return !platforms.entryList({"libqwayland*.so"}, QDir::Files).isEmpty();
 }
 
+// The displays, probed once and only when a platform that needs one is considered: a
+// platform that needs none (offscreen) never waits on a display.
+class displays_once {
+public:
+    const display_answers& get() {
+        if (!probed_) {
+            answers_ = reachable_displays();
+            probed_ = true;
+        }
+        return answers_;
+    }
+
+private:
+    bool probed_ = false;
+    display_answers answers_;
+};
+
 // Whether Qt's platform of that name (options after ":" aside) can be opened here.
-bool can_open(const std::string& entry, const display_answers& displays) {
+bool can_open(const std::string& entry, displays_once& displays) {
     const std::string name = entry.substr(0, entry.find(':'));
     if (name == "xcb") {
-        return displays.x11;
+        return displays.get().x11;
     }
     if (name.rfind("wayland", 0) == 0) {
-        return displays.wayland && wayland_plugin_installed();
+        return displays.get().wayland && wayland_plugin_installed();
     }
     return !name.empty();
 }
@@ -66,7 +83,7 @@ void on_qt_message(QtMsgType type, const QMessageLogContext& context, const QStr
 } // namespace
 
 std::optional<std::string> qt_platform_to_open() {
-    const display_answers displays = reachable_displays();
+    displays_once displays;
     QStringList usable;
     if (const char* chosen = std::getenv("QT_QPA_PLATFORM"); chosen != nullptr && *chosen) {
         for (const QString& entry : QString::fromLocal8Bit(chosen).split(';', Qt::SkipEmptyParts)) {
@@ -92,6 +109,12 @@ std::optional<std::string> qt_platform_to_open() {
         return std::nullopt;
     }
     return joined(usable);
+}
+
+bool shows_nothing(const std::string& platform) {
+    const std::string first = platform.substr(0, platform.find(';'));
+    const std::string name = first.substr(0, first.find(':'));
+    return name == "offscreen" || name == "minimal";
 }
 
 std::unique_ptr<QApplication> open_application(const std::string& platform,

@@ -21,6 +21,11 @@ namespace brimtag {
 // (offscreen, vnc, ...) is taken as it is.
 std::optional<std::string> qt_platform_to_open();
 
+// Whether the platform (the first of the list, which Qt tries first) draws into memory
+// only, so that nobody sees what it shows: offscreen and minimal. A message box there
+// would wait for a click that never comes.
+bool shows_nothing(const std::string& platform);
+
 // The application on that platform, made with the program's name alone as its arguments
 // (the user's arguments are file names, never options of the window system). Should Qt
 // still fail to open it, refused runs (it tells the user what happened) and the process
