@@ -64,9 +64,13 @@ constexpr std::array run_tokens{
     run_token{'c', 1, kind::general},
 };
 
+// The longest token of the table: a run is never counted beyond it, so a format of one
+// letter repeated (or of "%" repeated) is read in linear time, not one whole run a token.
+constexpr std::size_t longest_run = 6;
+
 std::size_t run_length(std::string_view format, std::size_t at, char letter) {
     std::size_t end = at;
-    while (end < format.size() && lower(format[end]) == letter) {
+    while (end < format.size() && end - at < longest_run && lower(format[end]) == letter) {
         ++end;
     }
     return end - at;

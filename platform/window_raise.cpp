@@ -27,7 +27,7 @@ bool fill_address(const std::string& path, sockaddr_un& address) {
     return true;
 }
 
-// A peer that says nothing must not hold up the window (or the second start) for long.
+// A window that says nothing must not hold up the second start for long.
 void limit_waits(int fd, int seconds) {
     timeval limit{seconds, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
@@ -107,17 +107,43 @@ int listen_for_raise_requests(const std::string& base_name) {
     return fd;
 }
 
-void serve_raise_request(int listener, const std::function<void()>& raise) {
-    const int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-    if (client < 0) {
-        return;
+int accept_raise_requester(int listener) {
+    for (;;) {
+        const int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (client >= 0 || errno != EINTR) {
+            return client;
+        }
     }
-    limit_waits(client, 1);
-    if (read_line(client, request.size()) == request) {
+}
+
+bool serve_raise_requester(int requester, std::string& received,
+                           const std::function<void()>& raise) {
+    char buffer[16];
+    for (;;) {
+        const ssize_t got = ::recv(requester, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            return false; // nothing more yet: called again when there is
+        }
+        if (got <= 0) {
+            return true; // gone, or broken
+        }
+        received.append(buffer, static_cast<std::size_t>(got));
+        if (received.size() >= request.size()) {
+            break;
+        }
+        if (!std::string_view(request).starts_with(received)) {
+            return true; // not a request of ours
+        }
+    }
+    if (std::string_view(received).substr(0, request.size()) == request) {
         raise();
-        send_text(client, answer);
+        // A few bytes into an empty socket buffer: the send does not wait either.
+        ::send(requester, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     }
-    ::close(client);
+    return true;
 }
 
 void stop_listening_for_raise_requests(int listener, const std::string& base_name) {

@@ -24,10 +24,17 @@ bool ask_running_window_to_raise(const std::string& base_name);
 // removed first.
 int listen_for_raise_requests(const std::string& base_name);
 
-// Takes one request from the listening socket: when it is a request to come to the front,
-// raise runs and the requester is told. Never waits long for a requester that says
-// nothing.
-void serve_raise_request(int listener, const std::function<void()>& raise);
+// Takes one waiting connection from the listening socket without waiting: the requester's
+// descriptor (non-blocking), or -1 when none waits.
+int accept_raise_requester(int listener);
+
+// Reads what the requester has sent so far into `received`, never waiting for more: a
+// requester that says nothing must not hold up the window, so the caller calls again when
+// the descriptor is readable. Once the request is whole, raise runs and the requester is
+// told. True when the requester is done with (answered, or it sent something else, or it
+// went away): the caller then stops watching the descriptor and closes it.
+bool serve_raise_requester(int requester, std::string& received,
+                           const std::function<void()>& raise);
 
 // Closes the listening socket and removes it.
 void stop_listening_for_raise_requests(int listener, const std::string& base_name);

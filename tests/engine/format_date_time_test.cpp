@@ -136,6 +136,18 @@ TEST_F(FormatDateTime, LongerRunsOfOneLetter) {
     });
 }
 
+// A run is read a token at a time however long it is: the formats below once took
+// minutes, each token counting the whole rest of its run.
+TEST_F(FormatDateTime, VeryLongRunsOfOneCharacter) {
+    const std::string percents(100'000, '%');
+    EXPECT_EQ(Format_DateTime(sample, percents), percents);
+    std::string years;
+    for (int i = 0; i < 25'000; ++i) {
+        years += "2003";
+    }
+    EXPECT_EQ(Format_DateTime(sample, std::string(100'000, 'y')), years);
+}
+
 TEST_F(FormatDateTime, WeekOfTheYearBeginsOnSunday) {
     expect_cases({
         // 1 January 2000 was a Saturday: alone in week 1.

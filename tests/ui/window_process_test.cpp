@@ -8,10 +8,45 @@
 #include "tests/support/test_support.h"
 
 #include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <vector>
 
 namespace brimtag::testing {
 namespace {
+
+// Connections to the window's raise socket that never say a word, held open.
+class silent_requesters {
+public:
+    silent_requesters(const std::string& path, int count) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.data(),
+                    std::min(path.size(), sizeof address.sun_path - 1));
+        for (int i = 0; i < count; ++i) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+                fds_.push_back(fd);
+            } else {
+                ::close(fd);
+            }
+        }
+    }
+    ~silent_requesters() {
+        for (const int fd : fds_) {
+            ::close(fd);
+        }
+    }
+    silent_requesters(const silent_requesters&) = delete;
+    silent_requesters& operator=(const silent_requesters&) = delete;
+    std::size_t connected() const { return fds_.size(); }
+
+private:
+    std::vector<int> fds_;
+};
 
 class window_process_test : public ::testing::TestWithParam<int> {
 protected:
@@ -63,6 +98,10 @@ TEST(second_start_test, brings_the_running_window_to_the_front_and_ends_with_sta
     ASSERT_TRUE(window.wait_until_catching(SIGTERM, 60000)) << window.output();
 
     ::setenv("DISPLAY", ":99", 1); // a desktop session, as far as the second start can tell
+    // Requesters that connect and say nothing hold up nobody: each would once have kept
+    // the window from the next request for a second, longer than the start waits.
+    const silent_requesters silent(window_socket_path("brimtag"), 6);
+    EXPECT_EQ(silent.connected(), 6u);
     const process_result raised = run_process(brimtag_executable(), {});
     EXPECT_EQ(raised.exit_status, 3);
     EXPECT_EQ(raised.standard_error, "brimtag: brimtag is already running for this user; its "
