@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QToolTip>
+#include <algorithm>
 
 namespace brimtag {
 namespace {
@@ -16,10 +17,15 @@ namespace {
 // Shows the reason of the line under the pointer as its tooltip.
 class line_tooltips : public QObject {
 public:
-    line_tooltips(QPlainTextEdit& view, std::vector<std::string> reasons)
-        : QObject(&view), view_(view), reasons_(std::move(reasons)) {
+    line_tooltips(QPlainTextEdit& view, std::vector<std::string> reasons,
+                  std::function<void(const std::string&)> reached)
+        : QObject(&view), view_(view), reasons_(std::move(reasons)), reached_(std::move(reached)) {
         setObjectName(name);
         view.viewport()->installEventFilter(this);
+        if (reached_) {
+            connect(&view, &QPlainTextEdit::cursorPositionChanged, this,
+                    [this] { cursor_moved(); });
+        }
     }
     static constexpr const char* name = "brimtag_line_tooltips";
 
@@ -50,17 +56,85 @@ protected:
     }
 
 private:
+    // Only the user's cursor: the view's own text changes move it too.
+    void cursor_moved() {
+        const int line = view_.textCursor().blockNumber();
+        if (!view_.hasFocus() || line == last_line_) {
+            return;
+        }
+        last_line_ = line;
+        const auto at = static_cast<std::size_t>(line);
+        reached_(at < reasons_.size() ? reasons_[at] : std::string());
+    }
+
     QPlainTextEdit& view_;
     std::vector<std::string> reasons_;
+    std::function<void(const std::string&)> reached_;
+    int last_line_ = -1;
 };
 
 } // namespace
 
 void run_reasons::file_not_copied(std::string_view /*source*/, const copy_failure& why,
                                   int error_line) {
-    if (error_line > 0) {
-        failures_.emplace_back(error_line, failure_reason(why)); // shown as it is
+    failures_.push_back({error_line, failure_reason(why), why}); // shown as it is
+}
+
+namespace {
+
+// Failures of one kind: the same cause and the same answer of the system.
+bool same_kind(const copy_failure& a, const copy_failure& b) {
+    return a.cause == b.cause && a.error == b.error;
+}
+
+// A kind's reason where its files' own reasons name their own files.
+std::string reason_of_kind(const copy_failure& why, const std::string& own) {
+    switch (why.cause) {
+    case copy_cause::names_taken:
+        return "every name is taken";
+    case copy_cause::name_refused:
+        return "the target file system refuses the names";
+    case copy_cause::name_not_plain:
+        return "the names are no plain file names";
+    default:
+        return own;
     }
+}
+
+} // namespace
+
+std::string run_reasons::summed_up() const {
+    struct kind {
+        const failure* first;
+        int files = 0;
+        bool one_reason = true;
+    };
+    std::vector<kind> kinds;
+    for (const failure& f : failures_) {
+        auto found = std::find_if(kinds.begin(), kinds.end(),
+                                  [&](const kind& k) { return same_kind(k.first->why, f.why); });
+        if (found == kinds.end()) {
+            kinds.push_back({&f, 1, true});
+        } else {
+            ++found->files;
+            found->one_reason = found->one_reason && found->first->reason == f.reason;
+        }
+    }
+    if (kinds.empty()) {
+        return {};
+    }
+    // The most common kind; the first to come among equals.
+    const kind& most = *std::max_element(
+        kinds.begin(), kinds.end(), [](const kind& a, const kind& b) { return a.files < b.files; });
+    const std::string reason = most.one_reason || most.files == 1
+                                   ? most.first->reason
+                                   : reason_of_kind(most.first->why, most.first->reason);
+    if (kinds.size() == 1) {
+        return reason;
+    }
+    const std::size_t others = kinds.size() - 1;
+    return reason + " (" + std::to_string(most.files) + (most.files == 1 ? " file" : " files") +
+           ") and " + std::to_string(others) + (others == 1 ? " other reason" : " other reasons");
 }
 
 std::vector<std::string> run_reasons::line_reasons(const text_table& error_list) const {
@@ -68,8 +142,8 @@ std::vector<std::string> run_reasons::line_reasons(const text_table& error_list)
     // FileCopy" line right before it.
     const auto reason_at = [&](int index) -> std::string {
         for (auto it = failures_.rbegin(); it != failures_.rend(); ++it) {
-            if (it->first == index) {
-                return it->second;
+            if (it->error_line > 0 && it->error_line == index) {
+                return it->reason;
             }
         }
         return {};
@@ -88,7 +162,8 @@ std::vector<std::string> run_reasons::line_reasons(const text_table& error_list)
     return reasons;
 }
 
-void show_line_reasons(QPlainTextEdit& view, const std::vector<std::string>& reasons) {
+void show_line_reasons(QPlainTextEdit& view, const std::vector<std::string>& reasons,
+                       std::function<void(const std::string&)> reached) {
     delete view.findChild<QObject*>(line_tooltips::name, Qt::FindDirectChildrenOnly);
     QString description;
     bool any = false;
@@ -103,7 +178,7 @@ void show_line_reasons(QPlainTextEdit& view, const std::vector<std::string>& rea
     }
     view.setAccessibleDescription(any ? description.trimmed() : QString());
     if (any) {
-        new line_tooltips(view, reasons);
+        new line_tooltips(view, reasons, std::move(reached));
     }
 }
 

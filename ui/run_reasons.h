@@ -13,6 +13,7 @@
 #include "engine/copy_observer.h"
 #include "state/text_table.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,13 +31,26 @@ public:
     // "ERROR can't FileCopy" line before it the same one. Shown escaped.
     std::vector<std::string> line_reasons(const text_table& error_list) const;
 
+    // Why the run's files were not copied, for its summary: the one reason they share
+    // ("Permission denied"), or the most common one with its count and how many others
+    // there are ("Permission denied (3 files) and 1 other reason"). Empty when every file
+    // was copied.
+    std::string summed_up() const;
+
 private:
-    // The index of each failed file's last line in the error list, with its reason.
-    std::vector<std::pair<int, std::string>> failures_;
+    struct failure {
+        int error_line; // the index of the file's last line in the error list (0: none)
+        std::string reason;
+        copy_failure why;
+    };
+    std::vector<failure> failures_;
 };
 
 // Puts the reasons on the view's lines (one per line of its text, "" for none): the
-// tooltip of the line under the pointer, and the accessible description.
-void show_line_reasons(QPlainTextEdit& view, const std::vector<std::string>& reasons);
+// tooltip of the line under the pointer, and the accessible description. As the view's
+// text cursor moves from line to line, reached tells the line's reason ("" for a line
+// without one), so the keyboard reaches the reasons as well as the pointer.
+void show_line_reasons(QPlainTextEdit& view, const std::vector<std::string>& reasons,
+                       std::function<void(const std::string&)> reached = {});
 
 } // namespace brimtag

@@ -104,18 +104,21 @@ struct summary_case {
     int files;
     int copied;
     int not_copied;
+    const char* reason;
     const char* expected;
 };
 
 TEST(copy_run_texts, the_summary_counts_copied_not_copied_and_not_started) {
     const summary_case cases[] = {
-        {1, 1, 0, "Copied 1 of 1 file."},
-        {0, 0, 0, "Copied 0 of 0 files."},
-        {10, 7, 1, "Copied 7 of 10 files; 1 not copied; 2 not started."},
-        {3, 0, 3, "Copied 0 of 3 files; 3 not copied."},
+        {1, 1, 0, "", "Copied 1 of 1 file."},
+        {0, 0, 0, "", "Copied 0 of 0 files."},
+        {10, 7, 1, "", "Copied 7 of 10 files; 1 not copied; 2 not started."},
+        {10, 7, 1, "No space left on device",
+         "Copied 7 of 10 files; 1 not copied: No space left on device; 2 not started."},
+        {3, 0, 3, "", "Copied 0 of 3 files; 3 not copied."},
     };
     for (const summary_case& c : cases) {
-        EXPECT_EQ(run_summary(c.files, c.copied, c.not_copied), c.expected);
+        EXPECT_EQ(run_summary(c.files, c.copied, c.not_copied, c.reason), c.expected);
     }
 }
 

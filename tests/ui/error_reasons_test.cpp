@@ -13,6 +13,7 @@
 #include <QTextBlock>
 #include <QToolTip>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace brimtag::testing {
 namespace {
@@ -70,7 +71,7 @@ TEST_F(error_reasons_test, each_line_has_its_reason_beside_it_and_the_run_is_sum
     EXPECT_EQ(form().txt_ViewError->Text(), line + "\n");
     EXPECT_EQ(tooltip_of_line(0), line + "\n" + reason);
     EXPECT_EQ(view().accessibleDescription().toStdString(), line + ": " + reason);
-    EXPECT_EQ(form().lbl_Status->Text(), "Copied 1 of 2 files; 1 not copied.");
+    EXPECT_EQ(form().lbl_Status->Text(), "Copied 1 of 2 files; 1 not copied: " + reason + ".");
 
     // A clean run says so, and no reason of the last run stays behind.
     ASSERT_TRUE(form().file_From->Refresh());
@@ -91,7 +92,26 @@ TEST_F(error_reasons_test, a_failed_copy_gives_both_its_lines_the_reason) {
               "ERROR can't FileCopy\ncan't Copy [" + (source_ / "b.txt") + "]\n");
     EXPECT_EQ(tooltip_of_line(0), "ERROR can't FileCopy\n" + reason);
     EXPECT_EQ(tooltip_of_line(1), "can't Copy [" + (source_ / "b.txt") + "]\n" + reason);
-    EXPECT_EQ(form().lbl_Status->Text(), "Copied 0 of 1 file; 1 not copied.");
+    EXPECT_EQ(form().lbl_Status->Text(), "Copied 0 of 1 file; 1 not copied: " + reason + ".");
+}
+
+// The keyboard reaches the reasons: the text cursor moving onto a line shows its reason on
+// the status line, and a line without one brings the summary back.
+TEST_F(error_reasons_test, the_line_under_the_text_cursor_tells_its_reason_on_the_status_line) {
+    ASSERT_TRUE(form().file_From->Refresh());
+    select({"a.txt", "b.txt"});
+    press_copy();
+    const std::string summary = form().lbl_Status->Text();
+    activate_window();
+    focus(*form().txt_ViewError);
+    QWidget* edit = QApplication::focusWidget();
+    ASSERT_EQ(edit, &view());
+    QTest::keyClick(edit, Qt::Key_Down);
+    EXPECT_EQ(form().lbl_Status->Text(), summary); // the empty line after the last
+    QTest::keyClick(edit, Qt::Key_Up);
+    EXPECT_EQ(form().lbl_Status->Text(), "every name from 'a[0].txt' to 'a[9].txt' is taken");
+    QTest::keyClick(edit, Qt::Key_Down);
+    EXPECT_EQ(form().lbl_Status->Text(), summary);
 }
 
 // Names that would forge lines or carry control sequences: one line each in the view,
@@ -133,6 +153,47 @@ TEST_F(error_reasons_test, hostile_names_show_escaped_one_line_each) {
         }
     }
     EXPECT_EQ(listed, kept);
+}
+
+// The status line names why files were not copied: the one reason they share, or the most
+// common one and how many others there are.
+class not_copied_reason_test : public window_test {};
+
+TEST_F(not_copied_reason_test, the_summary_names_the_reason_of_the_files_not_copied) {
+    if (running_as_root()) { // root may write into every folder and read every file
+        run_as_unprivileged_user();
+        return;
+    }
+    for (const char* name : {"b.txt", "c.txt", "d.txt"}) {
+        write_file(source_ / name, name);
+    }
+    write_saved_folders("1");
+    show_window();
+    const auto copy_all = [&] {
+        file_list& list = *form().file_From;
+        ASSERT_TRUE(list.Refresh());
+        for (int index = 0; index < list.ListCount(); ++index) {
+            ASSERT_TRUE(list.set_Selected(index, true));
+        }
+        QTest::mouseClick(form().cmd_Copy->widget(), Qt::LeftButton);
+    };
+
+    // A read-only target: one reason for all.
+    ASSERT_EQ(::chmod(target_.str().c_str(), 0555), 0);
+    copy_all();
+    EXPECT_EQ(form().lbl_Status->Text(), "Copied 0 of 3 files; 3 not copied: Permission denied.");
+
+    // Two sources that cannot be read and one whose names are all taken.
+    ASSERT_EQ(::chmod(target_.str().c_str(), 0755), 0);
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        write_file(target_ / (std::string("b[") + digit + "].txt"), "taken");
+    }
+    for (const char* name : {"c.txt", "d.txt"}) {
+        ASSERT_EQ(::chmod((source_ / name).c_str(), 0), 0);
+    }
+    copy_all();
+    EXPECT_EQ(form().lbl_Status->Text(), "Copied 0 of 3 files; 3 not copied: Permission denied "
+                                         "(2 files) and 1 other reason.");
 }
 
 // The status line names the target folder; a folder name cannot break it either.

@@ -63,6 +63,8 @@ frm_Main::frm_Main() : form_(std::make_unique<form_window>("frm_Main")) {
     connect_events();
     Form_Load();
     show_stamp_source_choice();
+    // The names take the captions the caption file gave.
+    describe_for_screen_readers();
     follow_shown_folders();
 }
 
@@ -291,7 +293,6 @@ void frm_Main::compose_source_column() {
     cmd_Copy->set_Picture(copy_button_picture());
     // The button shows only a picture: say in words what it does.
     cmd_Copy->set_ToolTipText("Copy the selected files into the target folder (Ctrl+Enter)");
-    cmd_Copy->set_accessible_name("Copy");
 }
 
 void frm_Main::compose_target_column() {

@@ -72,9 +72,9 @@ bool frm_Main::run_copy_steps() {
     std::optional<std::string> cannot_undo;
     {
         const copy_scope telling(&reasons);
-        copy_progress_shown progress(
-            {*lbl_Progress, *prg_Progress, *lbl_Pace, *cmd_Cancel,
-             [this](const std::string& summary) { show_notice(summary); }});
+        copy_progress_shown progress({*lbl_Progress, *prg_Progress, *lbl_Pace, *cmd_Cancel,
+                                      [this](const std::string& summary) { show_notice(summary); },
+                                      [&reasons] { return reasons.summed_up(); }});
         progress.read_sizes();
         journaled_run journal(journal_folder_path());
         Copy_FileList();
@@ -82,6 +82,8 @@ bool frm_Main::run_copy_steps() {
     }
 
     // 8, 9: one line per error line, each with its line break; shown only when there is one.
+    auto& view = *static_cast<QPlainTextEdit*>(txt_ViewError->widget());
+    show_line_reasons(view, {});
     if (!txt_ViewError->set_Text("") || !txt_ViewError->set_Visible(false)) {
         return false;
     }
@@ -105,8 +107,12 @@ bool frm_Main::run_copy_steps() {
         }
     }
     // Beside the lines: why each file was not copied (the status line sums the run up).
-    show_line_reasons(*static_cast<QPlainTextEdit*>(txt_ViewError->widget()),
-                      reasons.line_reasons(va_var_ErrorList));
+    // The line under the text cursor tells its reason on the status line; a line without
+    // one brings the summary back.
+    show_line_reasons(view, reasons.line_reasons(va_var_ErrorList),
+                      [this, summary = lbl_Status->Text()](const std::string& reason) {
+                          lbl_Status->set_Text(reason.empty() ? summary : reason);
+                      });
 
     // 10, 11: the new copies show; the stamp follows the clock again.
     if (!file_To->Refresh()) {

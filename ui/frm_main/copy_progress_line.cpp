@@ -213,12 +213,15 @@ void progress_line::show(bool now) {
 
 } // namespace
 
-std::string run_summary(int files, int copied, int not_copied) {
+std::string run_summary(int files, int copied, int not_copied, const std::string& reason) {
     const int not_started = std::max(0, files - copied - not_copied);
     std::string text = "Copied " + std::to_string(copied) + " of " + std::to_string(files) +
                        (files == 1 ? " file" : " files");
     if (not_copied > 0) {
         text += "; " + std::to_string(not_copied) + " not copied";
+        if (!reason.empty()) {
+            text += ": " + reason;
+        }
     }
     if (not_started > 0) {
         text += "; " + std::to_string(not_started) + " not started";
@@ -293,7 +296,9 @@ copy_progress_shown::~copy_progress_shown() {
         shown->set_Visible(false);
     }
     if (controls.show_summary) {
-        std::string summary = run_summary(line.files, line.copied, line.not_copied);
+        const std::string reason =
+            controls.not_copied_reason ? controls.not_copied_reason() : std::string();
+        std::string summary = run_summary(line.files, line.copied, line.not_copied, reason);
         if (!line.written_in_place.empty()) {
             summary += " " + weakest_way_text(line.written_in_place);
         }

@@ -30,6 +30,8 @@ struct copy_progress_controls {
     command_button& stop; // Cancel
     // Shows the summary of the run when it ends.
     std::function<void(const std::string&)> show_summary;
+    // Why the files not copied were not copied, for the summary.
+    std::function<std::string()> not_copied_reason;
 };
 
 class copy_progress_shown {
@@ -53,8 +55,9 @@ private:
 // Cancel: the run copies no file after the one under way. Nothing when no run is shown.
 void cancel_copy_run();
 
-// The summary of a run: "Copied 7 of 10 files; 1 not copied; 2 not started."
-std::string run_summary(int files, int copied, int not_copied);
+// The summary of a run: "Copied 7 of 10 files; 1 not copied: Permission denied; 2 not
+// started." (the reason only where one is given).
+std::string run_summary(int files, int copied, int not_copied, const std::string& reason = {});
 
 // Said after the summary when the copies into the folder took the weakest way.
 std::string weakest_way_text(const std::string& folder);

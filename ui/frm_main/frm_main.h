@@ -8,6 +8,7 @@
 //   control_tree.cpp         the control tree: kinds, nesting, design places, captions, fonts
 //   progress_and_preview_controls.cpp  the progress line and the name preview's controls
 //   event_wiring.cpp         which handler each control's event runs
+//   accessible_texts.cpp     what a screen reader says for each control
 //   form_load.cpp            Form_Load, the start-up in its 19 steps
 //   captions.cpp             the captions that the caption file may replace
 //   pane_layout.cpp          Form_Resize and Arrange_Controls
@@ -182,6 +183,7 @@ private:
     void compose_status_line();
     void follow_shown_folders();
     void set_tab_order();
+    void describe_for_screen_readers();
     void open_start_folders();
     void connect_events();
     bool arrange_steps();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/kit/combo_box.h"
 
+#include "ui/kit/accessible_combo_box.h"
 #include "ui/kit/key_filter.h"
 
 #include <QAbstractItemView>
@@ -11,6 +12,7 @@ namespace brimtag {
 
 combo_box::combo_box(QWidget* container, const std::string& name, bool sorted)
     : box_(new QComboBox(container)), sorted_(sorted) {
+    use_named_combo_boxes();
     box_->setEditable(true);
     // Enter must not add the text to the list: only the history refill fills it.
     box_->setInsertPolicy(QComboBox::NoInsert);

@@ -4,7 +4,10 @@
 #include "ui/kit/key_filter.h"
 #include "ui/kit/twips.h"
 
+#include <QComboBox>
 #include <QCursor>
+#include <QLineEdit>
+#include <vector>
 
 namespace brimtag {
 
@@ -21,6 +24,19 @@ Qt::CursorShape cursor_shape(mouse_pointer pointer) {
         break;
     }
     return Qt::ArrowCursor;
+}
+
+// The widgets inside a control that a screen reader may stop at besides the control's own:
+// the widget its focus is handed to, an editable box's text line.
+std::vector<QWidget*> spoken_parts(QWidget* widget) {
+    std::vector<QWidget*> parts{widget};
+    if (QWidget* proxy = widget->focusProxy(); proxy != nullptr) {
+        parts.push_back(proxy);
+    }
+    if (const auto* box = qobject_cast<QComboBox*>(widget); box != nullptr && box->lineEdit()) {
+        parts.push_back(box->lineEdit());
+    }
+    return parts;
 }
 
 } // namespace
@@ -54,7 +70,16 @@ bool control::set_ToolTipText(const std::string& text) {
 }
 
 bool control::set_accessible_name(const std::string& text) {
-    widget_->setAccessibleName(QString::fromStdString(text));
+    for (QWidget* part : spoken_parts(widget_)) {
+        part->setAccessibleName(QString::fromStdString(text));
+    }
+    return true;
+}
+
+bool control::set_accessible_description(const std::string& text) {
+    for (QWidget* part : spoken_parts(widget_)) {
+        part->setAccessibleDescription(QString::fromStdString(text));
+    }
     return true;
 }
 

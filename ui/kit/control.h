@@ -59,10 +59,13 @@ public:
     virtual std::string Caption() const { return {}; }
     virtual bool set_Caption(const std::string& caption);
 
-    // The text a pointer resting on the control shows, and the name a screen reader says
-    // (for a control that shows a picture instead of a caption).
+    // The text a pointer resting on the control shows.
     bool set_ToolTipText(const std::string& text);
+    // What a screen reader says the control is ("Source folders"), whatever it shows, and
+    // what it says besides when the name is not enough. Both reach the widget the focus
+    // lands on too (an editable box's text line), which is the one a screen reader meets.
     bool set_accessible_name(const std::string& text);
+    bool set_accessible_description(const std::string& text);
 
     // Places the widget again from the stored twips (after its container's client origin
     // moved, or the screen's DPI changed).

@@ -2,6 +2,7 @@
 #include "ui/kit/drive_list.h"
 
 #include "browse/mounted_volumes.h"
+#include "ui/kit/accessible_combo_box.h"
 
 namespace brimtag {
 
@@ -22,6 +23,7 @@ private:
 
 drive_list::drive_list(QWidget* container, const std::string& name)
     : box_(new box(container, *this)) {
+    use_named_combo_boxes();
     box_->setEditable(false);
     attach(box_, name);
     fill(mounted_volumes());

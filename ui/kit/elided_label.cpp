@@ -15,6 +15,8 @@ public:
     void set_whole(const QString& whole) {
         whole_ = whole;
         setToolTip(whole);
+        // A screen reader reads the whole text, however little of it is in view.
+        setAccessibleDescription(whole);
         update_shown();
     }
     QString shown() const { return text(); }

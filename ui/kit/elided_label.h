@@ -9,8 +9,8 @@ namespace brimtag {
 
 // A one-line text that is always read whole: when it is wider than the control, its
 // middle gives way to "…" (so both the start and the end of a name stay in view), and
-// the tooltip holds the whole text. framed: drawn sunken on the base colour, as a
-// read-only box.
+// the tooltip and the accessible description hold the whole text. framed: drawn sunken on the base
+// colour, as a read-only box.
 class elided_label : public control {
 public:
     elided_label(QWidget* container, const std::string& name, bool framed);

@@ -167,14 +167,17 @@ void folder_list::rebuild() {
     std::vector<name_list_model::row> rows;
     rows.reserve(ancestors_.size() + subfolders_.size());
     // Each step down the tree is indented by two spaces, the subfolders one step below
-    // the open folder.
+    // the open folder. A screen reader hears the name and its level instead of the spaces.
     QString indent;
+    int level = 1;
     for (const std::string& ancestor : ancestors_) {
-        rows.push_back({ancestor, indent + readable_name(last_name(ancestor)), open_icon});
+        const QString name = readable_name(last_name(ancestor));
+        rows.push_back({ancestor, indent + name, open_icon, name, level++});
         indent += QStringLiteral("  ");
     }
     for (const std::string& name : subfolders_) {
-        rows.push_back({join_path(path_, name), indent + readable_name(name), closed_icon});
+        const QString shown = readable_name(name);
+        rows.push_back({join_path(path_, name), indent + shown, closed_icon, shown, level});
     }
     model_->reset_rows(std::move(rows));
     list_index_ = -1;

@@ -18,6 +18,11 @@ bool label::set_Caption(const std::string& caption) {
     return true;
 }
 
+bool label::set_buddy(control& named) {
+    label_->setBuddy(named.widget());
+    return true;
+}
+
 bool label::set_WordWrap(bool wrap) {
     label_->setWordWrap(wrap);
     return true;

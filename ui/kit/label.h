@@ -23,6 +23,10 @@ public:
     // A caption too wide for the label goes on over further lines, broken between words.
     bool set_WordWrap(bool wrap);
 
+    // The control this label names for a screen reader (its labelled-by relation). The
+    // caption is not changed: it carries no access key.
+    bool set_buddy(control& named);
+
     bool Transparent() const { return transparent_; }
     bool set_Transparent(bool transparent);
     bool set_BackColor(system_colour colour) override;

@@ -24,6 +24,12 @@ QVariant name_list_model::data(const QModelIndex& index, int role) const {
     if (role == Qt::DecorationRole && !shown.icon.isNull()) {
         return shown.icon;
     }
+    if (role == Qt::AccessibleTextRole && !shown.spoken.isEmpty()) {
+        return shown.spoken;
+    }
+    if (role == Qt::AccessibleDescriptionRole && shown.level > 0) {
+        return QStringLiteral("Level %1").arg(shown.level);
+    }
     return {};
 }
 

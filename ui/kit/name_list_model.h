@@ -17,6 +17,11 @@ public:
         std::string raw;
         QString shown;
         QIcon icon;
+        // What a screen reader says for the row when the shown text is not that (a name
+        // indented to show its depth), and the row's depth in a tree, 1 at the top (0: the
+        // rows are no tree).
+        QString spoken;
+        int level = 0;
     };
 
     using QAbstractListModel::QAbstractListModel;

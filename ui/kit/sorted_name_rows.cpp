@@ -23,7 +23,7 @@ void sorted_name_rows::add(std::vector<std::string> names) {
     rows.reserve(names.size());
     for (std::string& name : names) {
         QString shown = readable_name(name);
-        rows.push_back({std::move(name), std::move(shown), QIcon()});
+        rows.push_back({std::move(name), std::move(shown), QIcon(), QString(), 0});
     }
     std::sort(rows.begin(), rows.end(), row_before);
     runs_.push_back(std::move(rows));

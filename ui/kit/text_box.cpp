@@ -79,6 +79,12 @@ bool text_box::set_Locked(bool locked) {
     locked_ = locked;
     if (lines_ != nullptr) {
         lines_->setReadOnly(locked);
+        // The text cursor still moves from the keyboard, line by line, so its lines can be
+        // read and selected without a mouse.
+        if (locked) {
+            lines_->setTextInteractionFlags(Qt::TextSelectableByMouse |
+                                            Qt::TextSelectableByKeyboard);
+        }
     } else {
         line_->setReadOnly(locked);
     }
