@@ -26,7 +26,17 @@ int Main() {
     // file manager that starts many batches at once must learn that this one copied
     // nothing.
     const std::string name = executable_base_name();
-    if (acquire_instance_lock(name) == instance_lock_result::held_elsewhere) {
+    std::string lock_problem;
+    const instance_lock_result lock = acquire_instance_lock(name, lock_problem);
+    if (lock == instance_lock_result::unavailable) {
+        // Without a private place the test cannot tell; the start goes on, as a start with
+        // no other instance does, and says once that it could not look.
+        std::fprintf(stderr,
+                     "%s: no private folder for the lock against a second %s (%s); this one "
+                     "runs without it\n",
+                     name.c_str(), name.c_str(), lock_problem.c_str());
+    }
+    if (lock == instance_lock_result::held_elsewhere) {
         // Started without arguments at the desktop while the window runs: that window
         // comes to the front, as a desktop program's second start does.
         if (command_line_arguments().empty() && has_desktop_session() &&

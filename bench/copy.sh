@@ -131,7 +131,7 @@ if [ "$avail" -lt "$reserve" ]; then
 fi
 
 mkdir -m 700 "$fs/runtime"
-export XDG_RUNTIME_DIR="$fs/runtime"
+export XDG_RUNTIME_DIR="$fs/runtime" BRIMTAG_LOCK_FOLDER="$fs/runtime"
 stats="$fs/stats"
 peak_descriptors=0
 peak_workers="?"

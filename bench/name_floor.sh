@@ -26,7 +26,7 @@ c++ -std=c++20 -O2 -o "$build/name_floor_bench" "$here/bench/name_floor_bench.cp
 work="$(mktemp -d "${BENCH_DIR:-${TMPDIR:-$here}}/brimtag-floor.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR="$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime" BRIMTAG_LOCK_FOLDER="$work/runtime"
 unset DISPLAY WAYLAND_DISPLAY
 ulimit -s unlimited 2>/dev/null || true
 python3 - "$work/src" "$files" "$size" <<'PY'

@@ -22,7 +22,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/home" "$work/runtime" "$work/program" "$work/src" "$work/dst"
 chmod 700 "$work/runtime"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" XDG_CACHE_HOME="$work/home/cache"
-export XDG_STATE_HOME="$work/home/state" XDG_RUNTIME_DIR="$work/runtime" LC_ALL=C.UTF-8
+export XDG_STATE_HOME="$work/home/state" XDG_RUNTIME_DIR="$work/runtime" BRIMTAG_LOCK_FOLDER="$work/runtime" LC_ALL=C.UTF-8
 (cd "$work/src" && seq -f 'IMG_%05g.jpg' 1 "$files" | xargs touch)
 (cd "$work/dst" && seq -f 'IMG_%05g000.jpg' 1 1000 | xargs touch)
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -191,6 +192,9 @@ unique_fd create_run_journal(int folder_fd, journal_file& created, std::error_co
                                    O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC,
                                    0600));
         if (journal.is_open()) {
+            // Held while the run writes it, so that an undo never takes a run that goes
+            // on; the kernel lets go when the writer closes it or dies.
+            ::flock(journal.get(), LOCK_EX | LOCK_NB);
             error.clear();
             return journal;
         }
@@ -200,6 +204,13 @@ unique_fd create_run_journal(int folder_fd, journal_file& created, std::error_co
     }
     error = {errno, std::system_category()};
     return {};
+}
+
+bool journal_being_written(int folder_fd, const journal_file& file) {
+    const unique_fd journal(::openat(folder_fd, journal_file_name(file).c_str(),
+                                     O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    return journal.is_open() && ::flock(journal.get(), LOCK_SH | LOCK_NB) != 0 &&
+           errno == EWOULDBLOCK;
 }
 
 std::optional<std::string> read_journal_file(int folder_fd, const journal_file& file,

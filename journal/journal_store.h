@@ -56,6 +56,10 @@ std::vector<journal_file> list_journals(int folder_fd);
 // the oldest journals so that the new one is one of the last journals_kept.
 unique_fd create_run_journal(int folder_fd, journal_file& created, std::error_code& error);
 
+// Whether the run that writes that journal still goes on: its writer holds a lock on it
+// from its creation to its end, in this process or another.
+bool journal_being_written(int folder_fd, const journal_file& file);
+
 // The whole text of a journal in the opened folder, refusing a symlink, anything but a
 // regular file of this user that only this user may write, and a file too large to be one.
 // Nothing when refused; then `problem` says why.

@@ -113,6 +113,12 @@ undo_candidate find_undo_candidate(const std::string& journal_folder) {
         candidate.file = *last;
         candidate.journal_path = journal_folder + "/" + journal_file_name(candidate.file);
         candidate.state = undo_candidate::status::refused;
+        if (journal_being_written(candidate.journal_folder.get(), candidate.file)) {
+            candidate.problem = "Nothing was undone: the run that writes " +
+                                candidate.journal_path +
+                                " still goes on. Undo it once that run has ended.";
+            return candidate;
+        }
         const std::optional<std::string> text =
             read_journal_file(candidate.journal_folder.get(), candidate.file, problem);
         if (!text) {

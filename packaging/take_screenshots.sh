@@ -61,7 +61,7 @@ start_window() {
         "$1" > "$work/app/brimtag.ini"
     unshare --mount --propagation private sh -c \
         "mount --bind '$work/homes' /home && cd /home/me && HOME=/home/me \
-         XDG_RUNTIME_DIR='$work/runtime' LANG=C.UTF-8 exec '$work/app/brimtag'" &
+         XDG_RUNTIME_DIR='$work/runtime' BRIMTAG_LOCK_FOLDER='$work/runtime' LANG=C.UTF-8 exec '$work/app/brimtag'" &
     program=$!
     window=""
     for _ in $(seq 100); do

@@ -23,7 +23,8 @@ using testing::temp_folder;
 instance_lock_result lock_in_child(const std::string& base_name) {
     const pid_t child = ::fork();
     if (child == 0) {
-        ::_exit(static_cast<int>(acquire_instance_lock(base_name)));
+        std::string problem;
+        ::_exit(static_cast<int>(acquire_instance_lock(base_name, problem)));
     }
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -37,18 +38,13 @@ protected:
 };
 
 TEST_F(InstanceLock, ASecondInstanceOfTheSameNameFindsItHeld) {
+    std::string problem;
     ASSERT_EQ(lock_in_child("alpha"), instance_lock_result::acquired);
-    ASSERT_EQ(acquire_instance_lock("alpha"), instance_lock_result::acquired);
+    ASSERT_EQ(acquire_instance_lock("alpha", problem), instance_lock_result::acquired);
     EXPECT_EQ(lock_in_child("alpha"), instance_lock_result::held_elsewhere);
     // Another base name is another program.
     EXPECT_EQ(lock_in_child("beta"), instance_lock_result::acquired);
     EXPECT_EQ(instance_lock_path("alpha"), home / "runtime/alpha.lock");
-}
-
-TEST_F(InstanceLock, DoesNotTrustARuntimeFolderOthersCanWrite) {
-    ::chmod((home / "runtime").c_str(), 0777);
-    EXPECT_EQ(instance_lock_path("gamma"), home / "cache/BrimTag/gamma.lock");
-    EXPECT_EQ(lock_in_child("gamma"), instance_lock_result::acquired);
 }
 
 TEST_F(InstanceLock, NeverFollowsASymlinkPlantedAsTheLock) {
@@ -57,6 +53,96 @@ TEST_F(InstanceLock, NeverFollowsASymlinkPlantedAsTheLock) {
     ASSERT_EQ(::symlink(victim.c_str(), (home / "runtime/delta.lock").c_str()), 0);
     EXPECT_EQ(lock_in_child("delta"), instance_lock_result::unavailable);
     EXPECT_EQ(testing::read_file(victim), "keep");
+}
+
+// The lock's folder from the user id, a runtime root standing for /run/user and the home
+// of the password database; HOME, XDG_RUNTIME_DIR and XDG_CACHE_HOME play no part.
+TEST_F(InstanceLock, ItsFolderComesFromWhoTheUserIsAndIsAlwaysPrivate) {
+    const uid_t me = ::geteuid();
+    const uid_t other = me == 0 ? 65534 : 0; // another user, where we may give files away
+    struct row {
+        const char* what;
+        bool needs_root;
+        void (*make)(const std::string& runtime, const std::string& home, uid_t other);
+        const char* folder; // under the test's folder; "" for none
+        const char* problem;
+    };
+    const std::vector<row> rows{
+        {"the runtime folder", false,
+         [](const std::string& runtime, const std::string&, uid_t) {
+             ::mkdir(runtime.c_str(), 0700);
+         },
+         "run/ID", ""},
+        {"no runtime folder", false, [](const std::string&, const std::string&, uid_t) {},
+         "home/.cache/BrimTag", ""},
+        {"a runtime folder others may write to", false,
+         [](const std::string& runtime, const std::string&, uid_t) {
+             ::mkdir(runtime.c_str(), 0700);
+             ::chmod(runtime.c_str(), 0777);
+         },
+         "home/.cache/BrimTag", ""},
+        {"a runtime folder that is a symlink", false,
+         [](const std::string& runtime, const std::string& home, uid_t) {
+             ::symlink(home.c_str(), runtime.c_str());
+         },
+         "home/.cache/BrimTag", ""},
+        {"a runtime folder of another user", true,
+         [](const std::string& runtime, const std::string&, uid_t other) {
+             ::mkdir(runtime.c_str(), 0700);
+             ASSERT_EQ(::chown(runtime.c_str(), other, other), 0);
+         },
+         "home/.cache/BrimTag", ""},
+        {"the cache folder made first by another user", true,
+         [](const std::string&, const std::string& home, uid_t other) {
+             ::mkdir((home + "/.cache").c_str(), 0755);
+             ::mkdir((home + "/.cache/BrimTag").c_str(), 0700);
+             ASSERT_EQ(::chown((home + "/.cache/BrimTag").c_str(), other, other), 0);
+         },
+         "", "/.cache/BrimTag is not a private folder of this user"},
+        {"a home others may write to", false,
+         [](const std::string&, const std::string& home, uid_t) { ::chmod(home.c_str(), 0777); },
+         "", "others may write to it"},
+        {"no home", false,
+         [](const std::string&, const std::string& home, uid_t) { ::rmdir(home.c_str()); }, "",
+         "is missing"},
+    };
+    ::unsetenv("BRIMTAG_LOCK_FOLDER");
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        if (r.needs_root && me != 0) {
+            continue; // only root can give a folder to another user
+        }
+        const temp_folder place;
+        ::mkdir((place / "run").c_str(), 0755);
+        ::mkdir((place / "home").c_str(), 0755);
+        const std::string runtime = place / ("run/" + std::to_string(me));
+        r.make(runtime, place / "home", other);
+        std::string problem;
+        const std::string folder = instance_lock_folder(me, place / "run", place / "home", problem);
+        std::string expected = r.folder;
+        if (const std::size_t id = expected.find("ID"); id != std::string::npos) {
+            expected.replace(id, 2, std::to_string(me));
+        }
+        EXPECT_EQ(folder, expected.empty() ? std::string() : place / expected);
+        EXPECT_NE(problem.find(r.problem), std::string::npos) << problem;
+        if (!folder.empty()) {
+            struct stat info {};
+            ASSERT_EQ(::lstat(folder.c_str(), &info), 0);
+            EXPECT_EQ(info.st_uid, me);
+            EXPECT_EQ(info.st_mode & 077, 0u);
+        }
+    }
+    std::string problem;
+    EXPECT_EQ(instance_lock_folder(me, "/nonexistent-run", "", problem), "");
+    EXPECT_NE(problem.find("the password database gives no home folder"), std::string::npos);
+
+    // Named for a sandbox: used only when it is private too.
+    ::setenv("BRIMTAG_LOCK_FOLDER", (home / "runtime").c_str(), 1);
+    EXPECT_EQ(instance_lock_folder(me, "/nonexistent-run", "", problem), home / "runtime");
+    ::chmod((home / "runtime").c_str(), 0777);
+    EXPECT_EQ(instance_lock_folder(me, "/nonexistent-run", "", problem), "");
+    EXPECT_NE(problem.find("BRIMTAG_LOCK_FOLDER"), std::string::npos) << problem;
+    EXPECT_EQ(lock_in_child("epsilon"), instance_lock_result::unavailable);
 }
 
 TEST(CommandLine, TextIsTheArgumentsJoinedBySingleSpaces) {

@@ -276,6 +276,7 @@ void isolate_environment(const temp_folder& home) {
     ::setenv("XDG_CONFIG_HOME", (base + "/config").c_str(), 1);
     ::setenv("XDG_CACHE_HOME", (base + "/cache").c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", (base + "/runtime").c_str(), 1);
+    ::setenv("BRIMTAG_LOCK_FOLDER", (base + "/runtime").c_str(), 1);
     ::setenv("XDG_STATE_HOME", (base + "/state").c_str(), 1);
     ::setenv("LC_ALL", "C.UTF-8", 1);
     ::unsetenv("DISPLAY");

@@ -67,8 +67,10 @@ inline const char* generated_locales_folder() {
 }
 
 // Points HOME, XDG_CONFIG_HOME, XDG_CACHE_HOME, XDG_RUNTIME_DIR and XDG_STATE_HOME (where
-// the run journals go) into the folder and pins LC_ALL=C.UTF-8, for this process and the
-// processes it starts.
+// the run journals go) into the folder, and BRIMTAG_LOCK_FOLDER at its runtime folder (the
+// lock against a second instance otherwise lives where the user's identity puts it, the
+// same for every test), and pins LC_ALL=C.UTF-8, for this process and the processes it
+// starts.
 void isolate_environment(const temp_folder& home);
 
 // The brimtag executable of this build; in the child that run_as_unprivileged_user starts,
