@@ -51,6 +51,10 @@ void copy_events::folder_not_synced(const std::string& folder, const std::error_
     to_every_observer([&](copy_observer& observer) { observer.folder_not_synced(folder, error); });
 }
 
+void copy_events::acl_refused(const std::string& folder) const {
+    to_every_observer([&](copy_observer& observer) { observer.acl_refused(folder); });
+}
+
 bool copy_events::cancelled() const {
     for (const copy_scope* scope = copy_scope::innermost(); scope != nullptr;
          scope = scope->outer()) {

@@ -28,6 +28,7 @@ public:
     void file_not_copied(const copy_failure& why, int error_line) const;
     void way_chosen(const std::string& folder, copy_way way) const;
     void folder_not_synced(const std::string& folder, const std::error_code& error) const;
+    void acl_refused(const std::string& folder) const;
     // Whether the flag of a scope installed says to stop the copy under way
     // (copy_scope_settings::cancelled).
     bool cancelled() const;

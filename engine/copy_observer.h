@@ -80,6 +80,11 @@ public:
     virtual void folder_not_synced(const std::string& /*folder*/,
                                    const std::error_code& /*error*/) {}
 
+    // This folder's file system took no ACL for a copy whose source has one: the copy's
+    // group bits were narrowed to what the ACL grants the owning group instead
+    // (engine/copy_permissions.h). Told for every such copy; a listener says it once.
+    virtual void acl_refused(const std::string& /*folder*/) {}
+
     // The source was not copied, for this reason. The file's error lines are written
     // before this call; error_line is the index in va_var_ErrorList of the last of them:
     // in a run, its "can't Copy [" line (an "ERROR can't FileCopy" line of the same file

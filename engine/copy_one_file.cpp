@@ -46,6 +46,9 @@ search_result copy_under_free_name(const search_request& request, const copy_eve
         const auto size = static_cast<std::uint64_t>(prepared->made.source.st_size);
         copy.adopt_unnamed(prepared->made.fd, at.path(), prepared->made.created_mode,
                            prepared->made.file, prepared->durable, turn.closer);
+        if (prepared->made.acl_refused) {
+            events.acl_refused(at.path());
+        }
         prepared.reset();
         adopted = true;
         events.bytes_done(0, size);

@@ -3,6 +3,7 @@
 
 #include "engine/copy_data.h"
 #include "engine/copy_holes.h"
+#include "engine/copy_permissions.h"
 #include "platform/errno_sets.h"
 
 #include <array>
@@ -63,17 +64,20 @@ mode_t creation_mask() {
     return mask;
 }
 
-// Keeps the source's permission bits and times. The bits are set only where the file was
-// not already created with them (the creation mask took some away, or the file was kept
-// private while written). A file system that cannot store them (FAT, say) still gets the
-// copy, as other copy tools do.
-void keep_metadata(int fd, const struct stat& source, mode_t created_mode) {
+// Keeps the source's permission bits, ACL, user.* attributes and times. The bits are set
+// only where the file was not already created with them (the creation mask took some
+// away, or the file was kept private while written). A file system that cannot store them
+// (FAT, say) still gets the copy, as other copy tools do; one that takes no ACL gets the
+// copy with its group bits narrowed (copy_permissions.h).
+acl_outcome keep_metadata(int from, int fd, const struct stat& source, mode_t created_mode) {
     const mode_t wanted = source.st_mode & 0777;
     if ((created_mode & ~creation_mask()) != wanted) {
         ::fchmod(fd, wanted);
     }
+    const acl_outcome acl = keep_acl_and_attributes(from, fd, wanted);
     const std::array<timespec, 2> times{source.st_atim, source.st_mtim};
     ::futimens(fd, times.data());
+    return acl;
 }
 
 } // namespace
@@ -133,7 +137,9 @@ unnamed_answer write_unnamed_copy(const std::string& source, int folder_fd, std:
     if (error) {
         return unnamed_answer::failed;
     }
-    keep_metadata(to.get(), info, mode);
+    // Nobody hears a worker: the run says so when it takes the copy over.
+    const bool acl_refused =
+        keep_metadata(from.get(), to.get(), info, mode) == acl_outcome::narrowed;
     if (write_behind && size > 0) {
         // Only started here, in the worker: the group's flush then finds the data on its way
         // and costs little more than the journal's commit.
@@ -146,7 +152,7 @@ unnamed_answer write_unnamed_copy(const std::string& source, int folder_fd, std:
     }
     // The source as it stands after the read: its turn compares it with this.
     ::fstat(from.get(), &info);
-    made = unnamed_copy{to.release(), info, mode, file};
+    made = unnamed_copy{to.release(), info, mode, file, acl_refused};
     return unnamed_answer::made;
 }
 
@@ -229,7 +235,9 @@ std::optional<copy_failure> safe_copy::write_data(int to) {
         why.error = error;
         return why;
     }
-    keep_metadata(to, source_info_, created_mode_);
+    if (keep_metadata(source_fd_.get(), to, source_info_, created_mode_) == acl_outcome::narrowed) {
+        events_.acl_refused(folder_);
+    }
     return std::nullopt;
 }
 

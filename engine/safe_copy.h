@@ -126,7 +126,8 @@ struct unnamed_copy {
     int fd = -1;           // the unnamed file, data and metadata written
     struct stat source {}; // the source as it was once its data had been read
     mode_t created_mode = 0;
-    struct stat file {}; // the unnamed file, once written
+    struct stat file {};      // the unnamed file, once written
+    bool acl_refused = false; // the folder took no ACL for it: its group bits were narrowed
 };
 enum class unnamed_answer {
     made,

@@ -12,14 +12,17 @@ set -euo pipefail
 purpose="${1:-run}"
 
 # Building and running: the compiler and the build tools, libexiv2 for the photos' capture
-# times (the tests write their photos with it too), Qt, the Japanese Gothic face of the
-# captions, and xdg-open for the help document.
+# times (the tests write their photos with it too), libacl and libattr for the ACL and the
+# user.* attributes a copy keeps, Qt, the Japanese Gothic face of the captions, and
+# xdg-open for the help document.
 run_packages=(
     g++
     cmake
     ninja-build
     pkg-config
     libexiv2-dev
+    libacl1-dev
+    libattr1-dev
     qt6-base-dev
     qt6-svg-dev
     fonts-ipafont-gothic
@@ -30,7 +33,8 @@ run_packages=(
 # targets; the locale sources for localedef; the mount namespace with a second volume; the
 # checks of the menu entry, the manual page, the software centre's entry and the shell
 # completion; the copy tests on FUSE FAT and exFAT targets (no unnamed files, renames
-# without replacing or hard links).
+# without replacing or hard links); getfacl and setfacl for the tests of the ACL a copy
+# keeps.
 test_packages=(
     libgtest-dev
     clang-format-14
@@ -49,6 +53,7 @@ test_packages=(
     dosfstools
     exfat-fuse
     exfatprogs
+    acl
 )
 
 # The Debian package (CPack finds the libraries with dpkg-shlibdeps and file) and its

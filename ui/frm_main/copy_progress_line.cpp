@@ -22,6 +22,7 @@ constexpr const char* stopping_text = "Stopping after this file";
 
 struct progress_line final : copy_observer {
     void way_chosen(const std::string& folder, copy_way way) override;
+    void acl_refused(const std::string& folder) override;
     void file_started(const copy_progress& file) override;
     void bytes_done(const copy_progress& progress) override;
     void name_taken(std::string_view, const std::string&, const std::string&) override;
@@ -47,6 +48,7 @@ struct progress_line final : copy_observer {
     int not_copied = 0;
     bool cancelled = false;
     std::string written_in_place; // a folder whose copies take the weakest way
+    std::string keeps_no_acls;    // a folder that took no ACL for a copy
     clock_type::time_point started;
     clock_type::time_point last_update;
     bool updated_once = false;
@@ -115,6 +117,7 @@ void progress_line::begin(const copy_progress_controls& shown) {
     not_copied = 0;
     cancelled = false;
     written_in_place.clear();
+    keeps_no_acls.clear();
     started = clock_type::now();
     updated_once = false;
 }
@@ -140,6 +143,12 @@ void progress_line::read_sizes() {
 void progress_line::way_chosen(const std::string& folder, copy_way way) {
     if (way == copy_way::in_place && written_in_place.empty()) {
         written_in_place = folder;
+    }
+}
+
+void progress_line::acl_refused(const std::string& folder) {
+    if (keeps_no_acls.empty()) {
+        keeps_no_acls = folder;
     }
 }
 
@@ -235,6 +244,12 @@ std::string weakest_way_text(const std::string& folder) {
            "leaves that copy partial.";
 }
 
+std::string acl_refused_text(const std::string& folder) {
+    return "The file system of " + folder +
+           " keeps no ACLs: a copy of a file with one has only its owning group's rights "
+           "there.";
+}
+
 std::string pace_text(std::chrono::steady_clock::duration elapsed, std::uint64_t done,
                       std::uint64_t total) {
     const double seconds = std::chrono::duration<double>(elapsed).count();
@@ -301,6 +316,9 @@ copy_progress_shown::~copy_progress_shown() {
         std::string summary = run_summary(line.files, line.copied, line.not_copied, reason);
         if (!line.written_in_place.empty()) {
             summary += " " + weakest_way_text(line.written_in_place);
+        }
+        if (!line.keeps_no_acls.empty()) {
+            summary += " " + acl_refused_text(line.keeps_no_acls);
         }
         controls.show_summary(summary);
     }
