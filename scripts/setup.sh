@@ -34,7 +34,8 @@ run_packages=(
 # checks of the menu entry, the manual page, the software centre's entry and the shell
 # completion; the copy tests on FUSE FAT and exFAT targets (no unnamed files, renames
 # without replacing or hard links); getfacl and setfacl for the tests of the ACL a copy
-# keeps.
+# keeps; the way a copy takes on xfs and btrfs (loop images, which the benchmarks of
+# bench/ use too).
 test_packages=(
     libgtest-dev
     clang-format-14
@@ -44,6 +45,8 @@ test_packages=(
     mount
     util-linux
     e2fsprogs
+    xfsprogs
+    btrfs-progs
     desktop-file-utils
     groff-base
     appstream

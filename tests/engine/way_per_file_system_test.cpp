@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The way a run takes into a folder on each kind of file system (root only: each gets a
+// file system of its own): the strongest the run allows, which is also the fastest
+// crash-safe way on each of them (engine/copy_way_choice.h), and the copies it makes.
+
+#include "tests/engine/engine_fixture.h"
+#include "tests/engine/engine_fixture_mount.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace brimtag::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class way_watch final : public copy_observer {
+public:
+    explicit way_watch(std::optional<copy_way> strongest) : scope_(this, nullptr, strongest) {}
+    void way_chosen(const std::string&, copy_way way) override { chosen.push_back(way); }
+    std::vector<copy_way> chosen;
+
+private:
+    copy_scope scope_;
+};
+
+class WayPerFileSystem : public EngineTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        // xfs takes 300 MiB at least; the image is sparse.
+        mount_ = std::make_unique<file_system_mount>(disk(), GetParam(), 320);
+        if (!mount_->mounted()) {
+            GTEST_SKIP() << mount_->skip_reason();
+        }
+        va_str_Path_To = disk() + "/to";
+        fs::create_directory(va_str_Path_To);
+    }
+    void TearDown() override {
+        mount_.reset();
+        EngineTest::TearDown();
+    }
+    std::string disk() const { return work_ / "disk"; }
+
+    std::unique_ptr<file_system_mount> mount_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, WayPerFileSystem,
+                         ::testing::Values("ext4", "xfs", "btrfs", "tmpfs"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
+
+TEST_P(WayPerFileSystem, ARunTakesTheStrongestWayAllowedAndCopiesByIt) {
+    const std::string a = make_source("a.txt", "alpha");
+    const std::string b = make_source("b.txt", "beta");
+    // The way allowed at most, and the way the run then takes: every way works here.
+    struct row {
+        std::optional<copy_way> strongest;
+        copy_way expected;
+    };
+    const std::vector<row> rows{
+        {std::nullopt, copy_way::unnamed_file},
+        {copy_way::hidden_rename, copy_way::hidden_rename},
+        {copy_way::hidden_link, copy_way::hidden_link},
+        {copy_way::in_place, copy_way::in_place},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.strongest ? copy_way_name(*r.strongest) : "every way allowed");
+        fs::remove_all(va_str_Path_To);
+        fs::create_directory(va_str_Path_To);
+        va_var_FileList.reset_to_one_empty();
+        for (const std::string& path : {a, b, a}) {
+            va_var_FileList.append(path);
+        }
+        way_watch watch(r.strongest);
+        EXPECT_TRUE(Copy_FileList());
+        EXPECT_TRUE(error_lines().empty());
+        EXPECT_EQ(watch.chosen, std::vector<copy_way>{r.expected});
+        // Nothing hidden is left behind, whichever way.
+        EXPECT_EQ(folder_listing(va_str_Path_To), "a0.txt a1.txt b0.txt");
+        EXPECT_EQ(read_file(va_str_Path_To + "/a1.txt"), "alpha");
+        EXPECT_EQ(read_file(va_str_Path_To + "/b0.txt"), "beta");
+    }
+}
+
+} // namespace
+} // namespace brimtag::testing
