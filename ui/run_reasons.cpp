@@ -111,6 +111,9 @@ std::string run_reasons::summed_up() const {
     };
     std::vector<kind> kinds;
     for (const failure& f : failures_) {
+        if (f.why.cause == copy_cause::cancelled) {
+            continue; // the summary says so in its own words
+        }
         auto found = std::find_if(kinds.begin(), kinds.end(),
                                   [&](const kind& k) { return same_kind(k.first->why, f.why); });
         if (found == kinds.end()) {

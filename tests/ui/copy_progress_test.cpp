@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The progress of a whole run: Cancel in the middle of a file lets that file finish and
-// starts no other, leaves nothing partial, and the status line sums the run up; the texts
+// The progress of a whole run: Cancel in the middle of a file stops that file and starts no
+// other, leaves nothing partial, and the status line sums the run up; the texts
 // of the progress fit the copy-mode frame at the window's smallest size.
 
 #include "tests/ui/window_fixture.h"
 
 #include "state/mod_brimtag.h"
+#include "tests/engine/engine_fixture_fuse.h"
 #include "tests/support/copy_watch.h"
 #include "ui/frm_main/copy_progress_line.h"
 
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QTest>
 #include <climits>
+#include <memory>
 
 namespace brimtag::testing {
 namespace {
@@ -21,17 +23,47 @@ class copy_progress_test : public window_test {
 protected:
     void SetUp() override {
         window_test::SetUp();
+        write_sources();
+        show_window();
+    }
+
+    void write_sources() {
         write_file(source_ / "a.txt", "a");
         write_file(source_ / "b.bin", std::string(std::size_t{20} << 20, 'b'));
         for (const char* name : {"c.txt", "d.txt", "e.txt"}) {
             write_file(source_ / name, name);
         }
         write_saved_folders("1");
-        show_window();
     }
 };
 
-TEST_F(copy_progress_test, cancel_lets_the_file_under_way_finish_and_starts_no_other) {
+// Cancel pressed in the middle of a file, on a target of the strongest way and on a FUSE
+// FAT one, where the copy is written under its own name as it goes.
+enum class cancel_target { local, fuse_fat };
+
+class cancel_test : public copy_progress_test, public ::testing::WithParamInterface<cancel_target> {
+protected:
+    void SetUp() override {
+        window_test::SetUp();
+        if (GetParam() == cancel_target::fuse_fat) {
+            mount_ = std::make_unique<fuse_mount>(target_.str(), fuse_kind::fat, 32 << 10);
+            if (!mount_->mounted()) {
+                GTEST_SKIP() << mount_->skip_reason();
+            }
+        }
+        write_sources();
+        show_window();
+        activate_window();
+    }
+    void TearDown() override {
+        window_test::TearDown();
+        mount_.reset();
+    }
+
+    std::unique_ptr<fuse_mount> mount_;
+};
+
+TEST_P(cancel_test, cancel_stops_the_file_under_way_leaves_nothing_and_starts_no_other) {
     file_list& sources = *form().file_From;
     ASSERT_EQ(sources.ListCount(), 5);
     for (int index = 0; index < sources.ListCount(); ++index) {
@@ -45,26 +77,40 @@ TEST_F(copy_progress_test, cancel_lets_the_file_under_way_finish_and_starts_no_o
             progress.bytes_done < progress.bytes_total) {
             pressed = true;
             ASSERT_TRUE(form().cmd_Cancel->Visible());
-            QTest::mouseClick(form().cmd_Cancel->widget(), Qt::LeftButton);
+            // From the keyboard, as a user who tabbed to it.
+            focus(*form().cmd_Cancel);
+            QTest::keyClick(form().cmd_Cancel->widget(), Qt::Key_Space);
             caption_at_cancel = form().lbl_Progress->Caption();
             pace_at_cancel = form().lbl_Pace->Caption();
         }
     });
-    QTest::mouseClick(form().cmd_Copy->widget(), Qt::LeftButton);
+    focus(*form().cmd_Copy);
+    QTest::keyClick(form().cmd_Copy->widget(), Qt::Key_Space);
     ASSERT_TRUE(pressed);
     EXPECT_EQ(caption_at_cancel, "File 2 of 5");
-    EXPECT_EQ(pace_at_cancel, "Stopping after this file");
-    // The copies made stay whole; nothing else is in the folder, no temporary either.
-    EXPECT_EQ(folder_listing(target_.str()), "a[0].txt b[0].bin");
-    EXPECT_EQ(read_file(target_ / "b[0].bin").size(), std::size_t{20} << 20);
-    EXPECT_FALSE(form().txt_ViewError->Visible());
-    EXPECT_EQ(form().lbl_Status->Text(), "Copied 2 of 5 files; 3 not started.");
+    EXPECT_EQ(pace_at_cancel, "Cancelling");
+    // The copy made stays whole; nothing else is in the folder: no part of the file under
+    // way under any name, no temporary.
+    EXPECT_EQ(folder_listing(target_.str()), "a[0].txt");
+    // (On FAT the summary goes on to say that the copies took the weakest way.)
+    EXPECT_EQ(form().lbl_Status->Text().substr(0, 75),
+              "Cancelled: copied 1 of 5; the file under way was not copied, 3 not started.");
     EXPECT_FALSE(form().cmd_Cancel->Visible());
     EXPECT_FALSE(form().prg_Progress->Visible());
-    // The next run copies everything again.
-    QTest::mouseClick(form().cmd_Copy->widget(), Qt::LeftButton);
-    EXPECT_EQ(form().lbl_Status->Text(), "Copied 5 of 5 files.");
+    // The focus waits on the copy button, not in a box where a key would change an option.
+    EXPECT_EQ(QApplication::focusWidget(), form().cmd_Copy->widget())
+        << QApplication::focusWidget()->objectName().toStdString();
+    // The next run copies everything.
+    QTest::keyClick(form().cmd_Copy->widget(), Qt::Key_Space);
+    EXPECT_EQ(form().lbl_Status->Text().substr(0, 20), "Copied 5 of 5 files.");
+    EXPECT_EQ(read_file(target_ / "b[0].bin").size(), std::size_t{20} << 20);
 }
+
+INSTANTIATE_TEST_SUITE_P(Targets, cancel_test,
+                         ::testing::Values(cancel_target::local, cancel_target::fuse_fat),
+                         [](const auto& info) {
+                             return info.param == cancel_target::local ? "Local" : "FuseFat";
+                         });
 
 TEST_F(copy_progress_test, copies_written_in_place_are_told_after_the_summary) {
     ASSERT_TRUE(form().file_From->set_Selected(0, true));
@@ -120,6 +166,15 @@ TEST(copy_run_texts, the_summary_counts_copied_not_copied_and_not_started) {
     for (const summary_case& c : cases) {
         EXPECT_EQ(run_summary(c.files, c.copied, c.not_copied, c.reason), c.expected);
     }
+}
+
+TEST(copy_run_texts, a_cancelled_run_says_so_and_what_became_of_the_file_under_way) {
+    EXPECT_EQ(cancelled_run_summary(10, 4, 0, true),
+              "Cancelled: copied 4 of 10; the file under way was not copied, 5 not started.");
+    // Cancel came too late for the last file: it was copied all the same.
+    EXPECT_EQ(cancelled_run_summary(3, 3, 0, false), "Cancelled: copied 3 of 3.");
+    EXPECT_EQ(cancelled_run_summary(10, 2, 1, false, "Permission denied"),
+              "Cancelled: copied 2 of 10; 1 not copied: Permission denied; 7 not started.");
 }
 
 TEST(copy_run_texts, the_pace_shows_after_a_few_seconds_with_speed_and_time_left) {

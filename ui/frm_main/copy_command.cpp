@@ -74,7 +74,7 @@ bool frm_Main::run_copy_steps() {
         const copy_scope telling(&reasons);
         copy_progress_shown progress({*lbl_Progress, *prg_Progress, *lbl_Pace, *cmd_Cancel,
                                       [this](const std::string& summary) { show_notice(summary); },
-                                      [&reasons] { return reasons.summed_up(); }});
+                                      [&reasons] { return reasons.summed_up(); }, cmd_Copy.get()});
         progress.read_sizes();
         journaled_run journal(journal_folder_path());
         Copy_FileList();
@@ -124,7 +124,8 @@ bool frm_Main::run_copy_steps() {
     return true;
 }
 
-// Runs during a yield of the copy: the files after the one under way are not started.
+// Runs during a yield of the copy: the copy under way stops and leaves nothing, the files
+// after it are not started.
 void frm_Main::cmd_Cancel_Click() {
     cancel_copy_run();
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/frm_main/copy_progress_line.h"
 
+#include "engine/copy_failure.h"
 #include "engine/copy_observer.h"
 #include "platform/yield.h"
 #include "state/mod_brimtag.h"
@@ -9,6 +10,7 @@
 #include "ui/kit/progress_bar.h"
 
 #include <QString>
+#include <atomic>
 #include <cstdio>
 #include <sys/stat.h>
 #include <vector>
@@ -18,7 +20,7 @@ namespace {
 
 using clock_type = std::chrono::steady_clock;
 
-constexpr const char* stopping_text = "Stopping after this file";
+constexpr const char* stopping_text = "Cancelling";
 
 struct progress_line final : copy_observer {
     void way_chosen(const std::string& folder, copy_way way) override;
@@ -47,8 +49,11 @@ struct progress_line final : copy_observer {
     int copied = 0;
     int not_copied = 0;
     bool cancelled = false;
-    std::string written_in_place; // a folder whose copies take the weakest way
-    std::string keeps_no_acls;    // a folder that took no ACL for a copy
+    // Tells the copy under way to stop (the scope's cancel flag); set by Cancel.
+    std::atomic<bool> stop{false};
+    bool under_way_dropped = false; // the file under way when Cancel came was not copied
+    std::string written_in_place;   // a folder whose copies take the weakest way
+    std::string keeps_no_acls;      // a folder that took no ACL for a copy
     clock_type::time_point started;
     clock_type::time_point last_update;
     bool updated_once = false;
@@ -116,6 +121,8 @@ void progress_line::begin(const copy_progress_controls& shown) {
     copied = 0;
     not_copied = 0;
     cancelled = false;
+    stop = false;
+    under_way_dropped = false;
     written_in_place.clear();
     keeps_no_acls.clear();
     started = clock_type::now();
@@ -179,8 +186,12 @@ void progress_line::name_taken(std::string_view, const std::string&, const std::
     show(false);
 }
 
-void progress_line::file_not_copied(std::string_view, const copy_failure&, int) {
-    ++not_copied;
+void progress_line::file_not_copied(std::string_view, const copy_failure& why, int) {
+    if (why.cause == copy_cause::cancelled) {
+        under_way_dropped = true;
+    } else {
+        ++not_copied;
+    }
     finish_file();
     show(false);
 }
@@ -238,6 +249,27 @@ std::string run_summary(int files, int copied, int not_copied, const std::string
     return text + ".";
 }
 
+std::string cancelled_run_summary(int files, int copied, int not_copied, bool under_way_dropped,
+                                  const std::string& reason) {
+    const int not_started =
+        std::max(0, files - copied - not_copied - static_cast<int>(under_way_dropped));
+    std::string text =
+        "Cancelled: copied " + std::to_string(copied) + " of " + std::to_string(files);
+    if (not_copied > 0) {
+        text += "; " + std::to_string(not_copied) + " not copied";
+        if (!reason.empty()) {
+            text += ": " + reason;
+        }
+    }
+    if (under_way_dropped) {
+        text += "; the file under way was not copied";
+    }
+    if (not_started > 0) {
+        text += (under_way_dropped ? ", " : "; ") + std::to_string(not_started) + " not started";
+    }
+    return text + ".";
+}
+
 std::string weakest_way_text(const std::string& folder) {
     return "The file system of " + folder +
            " lets each copy be written only under its own name: a power cut during a copy "
@@ -266,13 +298,20 @@ void cancel_copy_run() {
         return;
     }
     line.cancelled = true;
+    line.stop = true; // the copy under way stops at its next piece and leaves nothing
     // The run passes over empty entries: the files after the one under way are not started.
     if (va_var_FileList.exists()) {
         for (int index = std::max(line.current + 1, 1); index <= va_var_FileList.upper(); ++index) {
             va_var_FileList[index].clear();
         }
     }
-    line.controls->stop.set_Enabled(false);
+    // A disabled button hands its focus to the next control, a box where the next key
+    // would change an option: the copy button takes it instead.
+    copy_progress_controls& shown = *line.controls;
+    if (shown.stop.widget()->hasFocus() && shown.focus_after != nullptr) {
+        shown.focus_after->widget()->setFocus(Qt::OtherFocusReason);
+    }
+    shown.stop.set_Enabled(false);
     line.show(true);
 }
 
@@ -289,7 +328,10 @@ copy_progress_shown::copy_progress_shown(const copy_progress_controls& controls)
                                                           &controls.pace, &controls.stop}) {
         shown->set_Visible(true);
     }
-    observing_.emplace(&line);
+    copy_scope_settings settings;
+    settings.observer = &line;
+    settings.cancelled = &line.stop;
+    observing_.emplace(settings);
 }
 
 void copy_progress_shown::read_sizes() {
@@ -306,6 +348,11 @@ copy_progress_shown::~copy_progress_shown() {
     line.finish_file();
     const copy_progress_controls controls = *line.controls;
     line.controls.reset();
+    // Cancel goes with the line: the focus it had goes to where the next run starts, not to
+    // whatever control Qt would find next.
+    if (controls.stop.widget()->hasFocus() && controls.focus_after != nullptr) {
+        controls.focus_after->widget()->setFocus(Qt::OtherFocusReason);
+    }
     for (control* shown : std::initializer_list<control*>{&controls.files, &controls.bar,
                                                           &controls.pace, &controls.stop}) {
         shown->set_Visible(false);
@@ -313,7 +360,10 @@ copy_progress_shown::~copy_progress_shown() {
     if (controls.show_summary) {
         const std::string reason =
             controls.not_copied_reason ? controls.not_copied_reason() : std::string();
-        std::string summary = run_summary(line.files, line.copied, line.not_copied, reason);
+        std::string summary = line.cancelled
+                                  ? cancelled_run_summary(line.files, line.copied, line.not_copied,
+                                                          line.under_way_dropped, reason)
+                                  : run_summary(line.files, line.copied, line.not_copied, reason);
         if (!line.written_in_place.empty()) {
             summary += " " + weakest_way_text(line.written_in_place);
         }

@@ -3,10 +3,10 @@
 
 // The progress of a copy run, in the copy-mode frame: which file of how many is under way,
 // a bar over the bytes of the whole run, the speed and the time left once the run has gone
-// on for a few seconds, and a Cancel button. Cancel stops the run after the file under way:
-// the copies made stay, the files not yet started are left alone (a copy has no name
-// before its data is complete, so nothing partial is ever left). When the run ends the
-// status line says how many files were copied, not copied and not started. A run nested in
+// on for a few seconds, and a Cancel button. Cancel stops the run at once: the copy under
+// way stops at its next piece and leaves nothing behind, the copies made stay, the files
+// not yet started are left alone. When the run ends the status line says how many files
+// were copied, not copied and not started, and whether the run was cancelled. A run nested in
 // another (started from one of its yields) shares the line.
 
 #include "engine/copy_scope.h"
@@ -19,6 +19,7 @@
 namespace brimtag {
 
 class command_button;
+class control;
 class label;
 class progress_bar;
 
@@ -32,6 +33,8 @@ struct copy_progress_controls {
     std::function<void(const std::string&)> show_summary;
     // Why the files not copied were not copied, for the summary.
     std::function<std::string()> not_copied_reason;
+    // Takes the focus from Cancel when the line hides (nullptr: wherever Qt puts it).
+    control* focus_after = nullptr;
 };
 
 class copy_progress_shown {
@@ -52,12 +55,18 @@ private:
     std::optional<copy_scope> observing_; // the outermost run's only
 };
 
-// Cancel: the run copies no file after the one under way. Nothing when no run is shown.
+// Cancel: the copy under way stops and the run starts no other. Nothing when no run is
+// shown.
 void cancel_copy_run();
 
 // The summary of a run: "Copied 7 of 10 files; 1 not copied: Permission denied; 2 not
 // started." (the reason only where one is given).
 std::string run_summary(int files, int copied, int not_copied, const std::string& reason = {});
+
+// The summary of a cancelled run: "Cancelled: copied 4 of 10; the file under way was not
+// copied, 5 not started."
+std::string cancelled_run_summary(int files, int copied, int not_copied, bool under_way_dropped,
+                                  const std::string& reason = {});
 
 // Said after the summary when the copies into the folder took the weakest way.
 std::string weakest_way_text(const std::string& folder);

@@ -12,6 +12,7 @@
 //   form_load.cpp            Form_Load, the start-up in its 19 steps
 //   captions.cpp             the captions that the caption file may replace
 //   pane_layout.cpp          Form_Resize and Arrange_Controls
+//   pane_fit.cpp             the panes of a window smaller than the design
 //   splitter_bars.cpp        the two splitter bars
 //   browsing_sides.cpp       drive, folder and file lists, pattern and attribute boxes
 //   naming_options_panel.cpp the naming options panel and the date-time preview
@@ -187,6 +188,11 @@ private:
     void open_start_folders();
     void connect_events();
     bool arrange_steps();
+    // Before a layout pass: the heights of the rows for the window's client height.
+    void fit_panes_to_height();
+    // After the panes are placed: the attribute boxes across the source pattern pane, the
+    // copy button on the vertical bar.
+    void fit_controls_to_panes();
     bool form_load_steps();
     void refresh_date_time_preview();
     bool run_copy_steps();
@@ -277,6 +283,10 @@ public:
 
 private:
     bool name_preview_due_ = false;
+    // The folder panes' own height while a short window gives them less (pane_fit.cpp),
+    // and the height it gave them (-1: their own).
+    int folder_height_kept_ = 0;
+    int folder_height_given_ = -1;
     // The folders start-up gave the two folder lists (with their final separator).
     std::array<std::string, 2> saved_folders_;
 };

@@ -68,6 +68,7 @@ bool frm_Main::arrange_steps() {
     picture_box& bar_across = pic_Separater(0);
     picture_box& bar_between = pic_Separater(1);
     picture_box& drive_to = pic_fra_Sub(21);
+    fit_panes_to_height();
 
     // Each row goes top, height, left, width, each value read after the ones before it.
     const bool panes =
@@ -119,6 +120,7 @@ bool frm_Main::arrange_steps() {
     if (!lists) {
         return false;
     }
+    fit_controls_to_panes();
 
     // 21, 22: the error frame reaches to the top panel's right edge, the view fills it.
     picture_box& error_frame = pic_fra_Select(3);

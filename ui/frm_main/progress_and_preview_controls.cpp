@@ -33,7 +33,7 @@ void frm_Main::compose_progress_and_preview() {
     lbl_Pace->set_Visible(false);
     cmd_Cancel = std::make_unique<command_button>(mode, "cmd_Cancel", "Cancel");
     cmd_Cancel->set_place(105, 1965, 1170, 300);
-    cmd_Cancel->set_ToolTipText("Stop the copy run after the file under way");
+    cmd_Cancel->set_ToolTipText("Stop the copy run now: the file under way is not copied");
     cmd_Cancel->set_Visible(false);
     for (control* text : std::initializer_list<control*>{lbl_Progress.get(), lbl_Pace.get()}) {
         text->widget()->setFont(japanese_gothic_font(9));

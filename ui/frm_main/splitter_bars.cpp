@@ -79,6 +79,7 @@ void frm_Main::pic_Separater_MouseUp(int Index, int, int, double, double) {
             if (!resized) {
                 return false; // no layout: the bar stays where it was let go
             }
+            folder_height_given_ = -1; // the folder panes' own height is the one let go
             form_->set_AutoRedraw(false);
             Arrange_Controls();
             end_separater_drag(Index);
