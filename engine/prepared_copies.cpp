@@ -6,20 +6,35 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
+#include <ctime>
 #include <fcntl.h>
+#include <linux/futex.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace brimtag {
-
-struct prepared_copies::job {
-    prepared_copy copy;
-    std::uint64_t bytes = 0; // counted in bytes_ until taken or dropped
-    job_state state = job_state::waiting;
-    bool abandoned = false;
-};
-
 namespace {
+
+// A slot's state. Its word also carries two marks: the run thread sleeps on it (whoever
+// changes the state next wakes it), and the run dropped the job while a worker or a
+// flusher held it (the holder then closes what it made).
+enum slot : int {
+    waiting = 0,  // offered, not started
+    working = 1,  // a worker writes it
+    done = 2,     // written (not yet on stable storage, when that is wanted)
+    flushing = 3, // in a flush
+    durable = 4,  // on stable storage
+    dropped = 5,  // its turn passed or the run stopped: nobody works on it any more
+};
+constexpr int state_bits = 7;
+constexpr int waited_on = 8;
+constexpr int abandoned = 16;
+
+int state_of(int word) {
+    return word & state_bits;
+}
 
 // Files waiting to be closed are closed in batches, by a worker.
 constexpr std::size_t close_batch = 16;
@@ -28,13 +43,58 @@ constexpr std::size_t close_batch = 16;
 // already being written out.
 constexpr int flushers = 3;
 
-// How long the run waits for a worker before it lets the window's events through.
-constexpr std::chrono::milliseconds event_pause{15};
+// The most files one flush takes without being asked for: a flush costs a journal commit
+// whatever it holds, and the run asks for one anyway once it waits for a file.
+constexpr int largest_flush_group = 1024;
+
+// How long the run waits for a worker before it lets the window's events through. Only
+// the events are paced by it: the wait ends when the slot changes, and the sleep is the
+// kernel's, measured on its own clock whatever the program's clock says.
+constexpr long event_pause_ns = 15'000'000;
+
+// Sleeps while the word holds `seen`, for at most the pause; false when the pause ran out.
+bool sleep_on(std::atomic<int>& word, int seen) {
+    static_assert(sizeof(std::atomic<int>) == sizeof(int) && std::atomic<int>::is_always_lock_free);
+    const timespec pause{0, event_pause_ns};
+    const long answer = ::syscall(SYS_futex, reinterpret_cast<int*>(&word), FUTEX_WAIT_PRIVATE,
+                                  seen, &pause, nullptr, 0);
+    return answer == 0 || errno != ETIMEDOUT;
+}
+
+void wake_sleeper(std::atomic<int>& word) {
+    ::syscall(SYS_futex, reinterpret_cast<int*>(&word), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr,
+              nullptr, 0);
+}
 
 } // namespace
 
+struct prepared_copies::job {
+    prepared_copy copy;       // the worker's until the state says done, then the run's
+    std::uint64_t bytes = 0;  // counted in bytes_ until taken or dropped
+    std::atomic<int> word{0}; // the slot's state and its marks
+
+    // Moves the slot from the state `from` to `to`, keeping neither mark: false when the
+    // run abandoned it first (or it is not in `from`). The run thread is woken if it
+    // sleeps on the slot.
+    bool advance(int from, int to) {
+        int seen = word.load(std::memory_order_relaxed);
+        for (;;) {
+            if (state_of(seen) != from || (seen & abandoned) != 0) {
+                return false;
+            }
+            if (word.compare_exchange_weak(seen, to, std::memory_order_acq_rel)) {
+                if ((seen & waited_on) != 0) {
+                    wake_sleeper(word);
+                }
+                return true;
+            }
+        }
+    }
+};
+
 prepared_copies::prepared_copies(const overlap_limits& limits)
-    : limits_(limits), flush_group_(static_cast<std::size_t>(std::max(1, limits.descriptors / 8))) {
+    : limits_(limits), flush_group_(static_cast<std::size_t>(
+                           std::clamp(limits.descriptors, 1, largest_flush_group))) {
     for (int i = 0; i < limits_.workers; ++i) {
         threads_.emplace_back([this] { work(); });
     }
@@ -48,9 +108,10 @@ prepared_copies::prepared_copies(const overlap_limits& limits)
 prepared_copies::~prepared_copies() {
     stop();
     {
-        std::lock_guard<std::mutex> hold(lock_);
+        const std::lock_guard<std::mutex> hold(lock_);
         ending_ = true;
     }
+    { const std::lock_guard<std::mutex> hold(flush_lock_); }
     work_wanted_.notify_all();
     flush_wanted_.notify_all();
     for (std::thread& thread : threads_) {
@@ -90,63 +151,83 @@ int prepared_copies::reserved() const {
 }
 
 int prepared_copies::room() const {
-    std::lock_guard<std::mutex> hold(lock_);
     if (stopped_ || limits_.workers == 0) {
         return 0;
     }
+    const std::lock_guard<std::mutex> hold(lock_);
     return std::max(0, limits_.descriptors - reserved());
 }
 
 void prepared_copies::offer(int index, const std::string& source,
                             const std::shared_ptr<const overlap_folder>& folder) {
+    if (stopped_) {
+        return;
+    }
     auto j = std::make_shared<job>();
     j->copy.index = index;
     j->copy.source = source;
     j->copy.folder = folder;
-    std::lock_guard<std::mutex> hold(lock_);
-    if (!stopped_) {
-        jobs_.push_back(std::move(j));
-    }
+    jobs_.push_back(j);
+    const std::lock_guard<std::mutex> hold(lock_);
+    to_start_.push_back(std::move(j));
 }
 
 void prepared_copies::wake() {
     work_wanted_.notify_all();
 }
 
-bool prepared_copies::job_finished(const job& j) const {
-    if (j.state == job_state::durable) {
-        return true;
+void prepared_copies::request_flush() {
+    {
+        const std::lock_guard<std::mutex> hold(flush_lock_);
+        flush_requested_ = true;
     }
-    if (j.state != job_state::done) {
-        return false;
+    flush_wanted_.notify_one();
+}
+
+// On stable storage, or written where nothing more is to come (not durable, or no file was
+// made).
+bool prepared_copies::finished(const job& j) const {
+    const int state = state_of(j.word.load(std::memory_order_acquire));
+    return state == durable ||
+           (state == done && (!limits_.durable || j.copy.answer != unnamed_answer::made));
+}
+
+// Until the slot is finished.
+void prepared_copies::wait_for_turn(job& j) {
+    bool flush_asked = false;
+    for (;;) {
+        const int seen = j.word.load(std::memory_order_acquire);
+        if (finished(j)) {
+            return;
+        }
+        if (state_of(seen) == done && !flush_asked) {
+            flush_asked = true; // the run waits for it: flush what is done now
+            request_flush();
+        }
+        int marked = seen;
+        if ((seen & waited_on) == 0 &&
+            !j.word.compare_exchange_strong(marked, seen | waited_on, std::memory_order_acq_rel)) {
+            continue; // changed meanwhile: look again
+        }
+        if (!sleep_on(j.word, seen | waited_on)) {
+            yield();
+        }
     }
-    return !limits_.durable || j.copy.answer != unnamed_answer::made;
 }
 
 std::optional<prepared_copy> prepared_copies::take(int index) {
-    std::unique_lock<std::mutex> hold(lock_);
     while (!jobs_.empty() && jobs_.front()->copy.index < index) {
-        drop(jobs_.front());
+        drop(*jobs_.front());
         jobs_.pop_front();
     }
     if (jobs_.empty() || jobs_.front()->copy.index != index) {
         return std::nullopt;
     }
     const std::shared_ptr<job> j = jobs_.front();
-    const bool waits = !job_finished(*j);
+    const bool waits = !finished(*j);
     const auto wait_start =
         waits ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
-    while (!job_finished(*j)) {
-        if (j->state == job_state::done && !flush_requested_) {
-            flush_requested_ = true; // the run waits for it: flush what is done now
-            flush_wanted_.notify_one();
-        }
-        if (!job_done_.wait_for(hold, event_pause, [&] { return job_finished(*j); })) {
-            hold.unlock();
-            yield();
-            hold.lock();
-        }
-    }
+    wait_for_turn(*j);
     if (waits) {
         waited_ns_ += std::chrono::duration_cast<std::chrono::nanoseconds>(
                           std::chrono::steady_clock::now() - wait_start)
@@ -154,7 +235,8 @@ std::optional<prepared_copy> prepared_copies::take(int index) {
     }
     jobs_.pop_front();
     release_bytes(*j);
-    j->copy.durable = j->state == job_state::durable;
+    j->copy.durable = state_of(j->word.load(std::memory_order_acquire)) == durable;
+    j->word.store(dropped, std::memory_order_relaxed); // the run's now, and nobody else's
     if (j->copy.made.fd >= 0) {
         ++taken_open_;
     }
@@ -165,8 +247,10 @@ std::optional<prepared_copy> prepared_copies::take(int index) {
 void prepared_copies::close_later(int fd) {
     bool wake_one = false;
     {
-        std::lock_guard<std::mutex> hold(lock_);
-        taken_open_ = std::max(0, taken_open_ - 1);
+        const std::lock_guard<std::mutex> hold(lock_);
+        if (taken_open_ > 0) {
+            --taken_open_;
+        }
         to_close_.push_back(fd);
         wake_one = to_close_.size() >= close_batch;
     }
@@ -176,38 +260,74 @@ void prepared_copies::close_later(int fd) {
 }
 
 void prepared_copies::release_bytes(job& j) {
-    const bool was_full = bytes_ >= limits_.bytes;
-    bytes_ -= j.bytes;
+    if (j.bytes == 0) {
+        return;
+    }
+    const auto limit = static_cast<std::int64_t>(limits_.bytes);
+    const std::int64_t before = bytes_.fetch_sub(static_cast<std::int64_t>(j.bytes));
     j.bytes = 0;
-    if (was_full && bytes_ < limits_.bytes) {
+    if (before >= limit && bytes_ < limit) {
+        { const std::lock_guard<std::mutex> hold(lock_); }
         work_wanted_.notify_all();
     }
 }
 
-void prepared_copies::drop(const std::shared_ptr<job>& j) {
-    release_bytes(*j);
-    if (j->state == job_state::working || j->state == job_state::flushing) {
-        j->abandoned = true; // its holder closes what it made
-        ++busy_abandoned_;
-        return;
+// A job whose turn has passed, by the run thread: one not started is never started, one
+// finished has its file closed, and one a worker or flusher holds is left to the holder.
+void prepared_copies::drop(job& j) {
+    int seen = j.word.load(std::memory_order_acquire);
+    for (;;) {
+        const int state = state_of(seen);
+        if (state == working || state == flushing) {
+            ++busy_abandoned_;
+            if (j.word.compare_exchange_weak(seen, seen | abandoned, std::memory_order_acq_rel)) {
+                return;
+            }
+            --busy_abandoned_;
+            continue;
+        }
+        if (j.word.compare_exchange_weak(seen, dropped, std::memory_order_acq_rel)) {
+            break;
+        }
     }
-    if (j->copy.made.fd >= 0) {
-        to_close_.push_back(j->copy.made.fd);
-        j->copy.made.fd = -1;
+    // Waiting, done, durable or dropped before: nobody else touches it any more.
+    release_bytes(j);
+    if (j.copy.made.fd >= 0) {
+        const std::lock_guard<std::mutex> hold(lock_);
+        to_close_.push_back(j.copy.made.fd);
+        j.copy.made.fd = -1;
     }
 }
 
+void prepared_copies::release_abandoned(job& j) {
+    if (j.copy.made.fd >= 0) {
+        ::close(j.copy.made.fd);
+        j.copy.made.fd = -1;
+        count_descriptors(-1);
+    }
+    j.word.store(dropped, std::memory_order_release);
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        --busy_abandoned_;
+    }
+    quiet_.notify_all();
+}
+
 bool prepared_copies::stop() {
-    std::unique_lock<std::mutex> hold(lock_);
     const bool had_any = !jobs_.empty() || busy_abandoned_ > 0;
     stopped_ = true;
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        to_start_.clear();
+    }
     for (const std::shared_ptr<job>& j : jobs_) {
-        drop(j);
+        drop(*j);
     }
     jobs_.clear();
     // The space the prepared files held must be free again before the run goes on.
+    std::unique_lock<std::mutex> hold(lock_);
     close_waiting(hold);
-    job_done_.wait(hold, [&] { return busy_abandoned_ == 0; });
+    quiet_.wait(hold, [&] { return busy_abandoned_ == 0; });
     return had_any;
 }
 
@@ -240,61 +360,64 @@ void prepared_copies::count_descriptors(int change) {
 void prepared_copies::work() {
     std::unique_lock<std::mutex> hold(lock_);
     for (;;) {
-        std::shared_ptr<job> next;
         work_wanted_.wait(hold, [&] {
-            if (ending_ || !to_close_.empty()) {
-                return true;
-            }
-            if (bytes_ >= limits_.bytes) {
-                return false;
-            }
-            for (const std::shared_ptr<job>& j : jobs_) {
-                if (j->state == job_state::waiting) {
-                    next = j;
-                    return true;
-                }
-            }
-            return false;
+            return ending_ || !to_close_.empty() ||
+                   (!to_start_.empty() && bytes_ < static_cast<std::int64_t>(limits_.bytes));
         });
         if (!to_close_.empty()) {
             close_waiting(hold);
-            job_done_.notify_all(); // room for more offers
             continue;
         }
         if (ending_) {
             return;
         }
-        next->state = job_state::working;
-        count_descriptors(2); // the source and the file written
-        const std::string source = next->copy.source;
-        const int folder_fd = next->copy.folder->fd;
+        const std::shared_ptr<job> next = std::move(to_start_.front());
+        to_start_.pop_front();
         hold.unlock();
-        unnamed_copy made;
-        std::error_code error;
-        const unnamed_answer answer =
-            write_unnamed_copy(source, folder_fd, limits_.largest, limits_.durable, made, error);
-        hold.lock();
-        count_descriptors(answer == unnamed_answer::made ? -1 : -2);
-        next->state = job_state::done;
-        next->copy.answer = answer;
-        next->copy.made = made;
-        next->copy.error = error;
-        if (next->abandoned) {
-            --busy_abandoned_;
-            next->abandoned = false;
-            if (made.fd >= 0) {
-                ::close(made.fd);
-                next->copy.made.fd = -1;
-                count_descriptors(-1);
-            }
-        } else if (answer == unnamed_answer::made) {
-            next->bytes = static_cast<std::uint64_t>(made.source.st_size);
-            bytes_ += next->bytes;
-            if (limits_.durable && ++done_unflushed_ >= flush_group_) {
-                flush_wanted_.notify_one();
-            }
+        if (next->advance(waiting, working)) {
+            count_descriptors(2); // the source and the file written
+            unnamed_copy made;
+            std::error_code error;
+            const unnamed_answer answer =
+                write_unnamed_copy(next->copy.source, next->copy.folder->fd, limits_.largest,
+                                   limits_.durable, made, error);
+            count_descriptors(answer == unnamed_answer::made ? -1 : -2);
+            finish_work(next, answer, made, error);
         }
-        job_done_.notify_all();
+        hold.lock();
+    }
+}
+
+void prepared_copies::finish_work(const std::shared_ptr<job>& j, unnamed_answer answer,
+                                  const unnamed_copy& made, const std::error_code& error) {
+    j->copy.answer = answer;
+    j->copy.made = made;
+    j->copy.error = error;
+    const bool kept = answer == unnamed_answer::made;
+    if (kept) {
+        j->bytes = static_cast<std::uint64_t>(made.source.st_size);
+        bytes_ += static_cast<std::int64_t>(j->bytes);
+    }
+    if (kept && limits_.durable) {
+        // Listed before it is marked done: a file the run finds done is always where the
+        // flush it asks for looks.
+        bool group_full = false;
+        {
+            const std::lock_guard<std::mutex> hold(flush_lock_);
+            to_flush_.push_back(j);
+            group_full = to_flush_.size() >= flush_group_;
+        }
+        if (group_full) {
+            flush_wanted_.notify_one();
+        }
+    }
+    if (!j->advance(working, done)) {
+        // Abandoned while it was written: its turn has passed.
+        if (kept) {
+            bytes_ -= static_cast<std::int64_t>(j->bytes);
+            j->bytes = 0;
+        }
+        release_abandoned(*j);
     }
 }
 
@@ -302,66 +425,78 @@ void prepared_copies::work() {
 // by one syncfs: an fsync of each file would cost a flush of the disk's cache each, while
 // syncfs writes them all and commits the journal and flushes once.
 void prepared_copies::flush() {
-    std::unique_lock<std::mutex> hold(lock_);
     for (;;) {
         std::vector<std::shared_ptr<job>> group;
-        flush_wanted_.wait(hold, [&] {
+        {
+            std::unique_lock<std::mutex> hold(flush_lock_);
+            // A flush costs a journal commit whatever it holds: wait until the run needs
+            // one of the files, or a group's worth is done.
+            flush_wanted_.wait(hold, [&] {
+                return ending_ || (!to_flush_.empty() &&
+                                   (flush_requested_ || to_flush_.size() >= flush_group_));
+            });
             if (ending_) {
-                return true;
+                return;
             }
-            group.clear();
-            for (const std::shared_ptr<job>& j : jobs_) {
-                if (j->state == job_state::done && j->copy.answer == unnamed_answer::made) {
-                    group.push_back(j);
+            flush_requested_ = false;
+            group.swap(to_flush_);
+        }
+        // Only the files still waiting: one whose turn passed meanwhile is no longer ours,
+        // and one whose worker is about to mark it done waits for the next group.
+        std::vector<std::shared_ptr<job>> not_yet;
+        std::erase_if(group, [&](const std::shared_ptr<job>& j) {
+            int seen = j->word.load(std::memory_order_acquire);
+            for (;;) {
+                if (state_of(seen) == working && (seen & abandoned) == 0) {
+                    not_yet.push_back(j);
+                    return true;
+                }
+                if (state_of(seen) != done) {
+                    return true;
+                }
+                // The mark of a run waiting on it stays: the end of the flush wakes it.
+                if (j->word.compare_exchange_weak(seen, flushing | (seen & waited_on),
+                                                  std::memory_order_acq_rel)) {
+                    return false;
                 }
             }
-            // A flush costs a journal commit whatever it holds: wait until the run needs
-            // one of the files, or an eighth of what may be in flight is done.
-            return !group.empty() && (flush_requested_ || group.size() >= flush_group_);
         });
-        flush_requested_ = false;
-        if (ending_) {
-            return;
+        if (!not_yet.empty()) {
+            const std::lock_guard<std::mutex> hold(flush_lock_);
+            to_flush_.insert(to_flush_.end(), not_yet.begin(), not_yet.end());
         }
-        for (const std::shared_ptr<job>& j : group) {
-            j->state = job_state::flushing;
-        }
-        done_unflushed_ = 0;
-        hold.unlock();
         // One syncfs for each file system the group was written to (the target may have
         // moved to another during the run).
         std::vector<int> errors(group.size(), 0);
         std::vector<std::pair<dev_t, int>> synced;
         for (std::size_t i = 0; i < group.size(); ++i) {
             const dev_t device = group[i]->copy.folder->device;
-            auto done = std::find_if(synced.begin(), synced.end(),
-                                     [&](const auto& s) { return s.first == device; });
-            if (done == synced.end()) {
+            auto found = std::find_if(synced.begin(), synced.end(),
+                                      [&](const auto& s) { return s.first == device; });
+            if (found == synced.end()) {
                 const int error = ::syncfs(group[i]->copy.made.fd) == 0 ? 0 : errno;
-                done = synced.insert(synced.end(), {device, error});
+                found = synced.insert(synced.end(), {device, error});
             }
-            errors[i] = done->second;
+            errors[i] = found->second;
         }
-        hold.lock();
         for (std::size_t i = 0; i < group.size(); ++i) {
             job& j = *group[i];
-            j.state = job_state::durable;
             if (errors[i] != 0) {
                 j.copy.answer = unnamed_answer::failed;
                 j.copy.error = std::error_code(errors[i], std::system_category());
             }
-            if (j.abandoned) {
-                --busy_abandoned_;
-                j.abandoned = false;
-                ::close(j.copy.made.fd);
-                j.copy.made.fd = -1;
-                count_descriptors(-1);
-            } else if (errors[i] != 0) {
-                to_close_.push_back(j.copy.made.fd);
+            const int fd = j.copy.made.fd;
+            if (errors[i] != 0) {
                 j.copy.made.fd = -1;
             }
+            if (!j.advance(flushing, durable)) {
+                j.copy.made.fd = fd;
+                release_abandoned(j);
+            } else if (errors[i] != 0) {
+                const std::lock_guard<std::mutex> hold(lock_);
+                to_close_.push_back(fd);
+            }
         }
-        job_done_.notify_all();
     }
 }
 

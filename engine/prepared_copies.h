@@ -8,9 +8,15 @@
 // file is invisible until the run links it, and the system drops it when the process ends.
 //
 // What is in flight is bounded in files, descriptors and bytes (only files up to `largest`
-// are prepared), so memory and descriptors stay flat however long the list. Workers are
-// woken in batches through condition variables: a semaphore that spins made several
-// workers slower than one.
+// are prepared), so memory and descriptors stay flat however long the list.
+//
+// Each offer is a slot with a state of its own, an atomic word. Workers take the next
+// offer from a queue in order (a pop, never a scan) and hand it back by changing its state;
+// the run thread waits on the slot of its turn alone, sleeping on that word (a futex), and
+// a worker or flusher wakes it only when it marked the slot as waited on. A flush is asked
+// for the moment the run waits on a copy that is written but not yet flushed. Nothing here
+// waits for time to pass: the only timeout lets the window's events through while the run
+// waits, and the wait ends by the change it waits for, whatever the clock says.
 
 #include "engine/safe_copy.h"
 
@@ -101,37 +107,46 @@ public:
 
 private:
     struct job;
-    enum class job_state { waiting, working, done, flushing, durable };
 
     void work();
     void flush();
-    bool job_finished(const job& j) const;
-    void drop(const std::shared_ptr<job>& j);               // with the lock held
-    void release_bytes(job& j);                             // with the lock held
-    void count_descriptors(int change);                     // with the lock held
-    int reserved() const;                                   // with the lock held
-    void close_waiting(std::unique_lock<std::mutex>& hold); // with the lock held
+    void finish_work(const std::shared_ptr<job>& j, unnamed_answer answer, const unnamed_copy& made,
+                     const std::error_code& error);
+    bool finished(const job& j) const;
+    void wait_for_turn(job& j);
+    void request_flush();
+    void drop(job& j);
+    void release_bytes(job& j);
+    void release_abandoned(job& j); // by a worker or flusher that finds its job abandoned
+    void count_descriptors(int change);
+    int reserved() const;                                   // with lock_ held
+    void close_waiting(std::unique_lock<std::mutex>& hold); // with lock_ held
 
     const overlap_limits limits_;
-    mutable std::mutex lock_;
-    std::condition_variable work_wanted_; // workers: an offer, or files to close
-    std::condition_variable flush_wanted_;
-    std::condition_variable job_done_; // the run: work finished, or room made
+    // The offers in list order, the run thread's alone: nothing but that thread reads it.
     std::deque<std::shared_ptr<job>> jobs_;
+    // What the workers share: the offers not yet started and the files to close.
+    mutable std::mutex lock_;
+    std::condition_variable work_wanted_; // workers: an offer, room for bytes, files to close
+    std::condition_variable quiet_;       // stop(): the abandoned jobs are let go of
+    std::deque<std::shared_ptr<job>> to_start_;
     std::vector<int> to_close_;
-    // Counted without the lock: a folder may be let go of while the lock is held.
+    int being_closed_ = 0; // out of to_close_, their close() under way
+    // What the flushers share: the files written and not yet in a flush.
+    std::mutex flush_lock_;
+    std::condition_variable flush_wanted_;
+    std::vector<std::shared_ptr<job>> to_flush_;
+    bool flush_requested_ = false;
+    const std::size_t flush_group_; // files done that are flushed without being asked for
+    // Counted without a lock.
     std::atomic<int> folders_{0};
     std::atomic<int> descriptors_{0};
     std::atomic<int> peak_{0};
-    int busy_abandoned_ = 0;        // dropped while a worker or a flusher still holds them
-    int taken_open_ = 0;            // prepared files taken by the run, not yet handed back
-    int being_closed_ = 0;          // out of to_close_, their close() under way
-    std::uint64_t bytes_ = 0;       // the data of the prepared files not yet taken
-    const std::size_t flush_group_; // files done that are flushed without being waited for
-    std::size_t done_unflushed_ = 0;
-    bool flush_requested_ = false;
-    bool stopped_ = false;
-    bool ending_ = false;
+    std::atomic<int> busy_abandoned_{0}; // dropped while a worker or flusher holds them
+    std::atomic<int> taken_open_{0};     // prepared files taken by the run, not yet back
+    std::atomic<std::int64_t> bytes_{0}; // the data of the prepared files not yet taken
+    std::atomic<bool> stopped_{false};
+    std::atomic<bool> ending_{false};
     std::int64_t waited_ns_ = 0; // the run thread's alone
     std::vector<std::thread> threads_;
 };

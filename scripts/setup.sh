@@ -35,7 +35,7 @@ run_packages=(
 # completion; the copy tests on FUSE FAT and exFAT targets (no unnamed files, renames
 # without replacing or hard links); getfacl and setfacl for the tests of the ACL a copy
 # keeps; the way a copy takes on xfs and btrfs (loop images, which the benchmarks of
-# bench/ use too).
+# bench/ use too); a clock that stands still for the durable batch test.
 test_packages=(
     libgtest-dev
     clang-format-14
@@ -57,6 +57,7 @@ test_packages=(
     exfat-fuse
     exfatprogs
     acl
+    libfaketime
 )
 
 # The Debian package (CPack finds the libraries with dpkg-shlibdeps and file) and its

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A durable batch of the real program: a folder whose new names cannot be put on stable
-// storage is told on standard error, and the copies stay.
+// A durable batch of the real program: it ends with a clock that stands still, since the
+// threads of a run hand work over by signals alone, and a folder whose new names cannot be
+// put on stable storage is told on standard error while the copies stay.
 
 #include "journal/journal_store.h"
 #include "tests/e2e/batch_fixture.h"
@@ -9,6 +10,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 
 namespace brimtag {
 namespace {
@@ -35,6 +37,62 @@ protected:
         return std::string("ASAN_OPTIONS=verify_asan_link_order=0:") + (given ? given : "");
     }
 };
+
+// The library that makes a program's clocks stand still, monotonic clock included; empty
+// when it is not installed.
+std::string frozen_clock_library() {
+    for (const char* path : {"/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
+                             "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1",
+                             "/usr/lib/faketime/libfaketime.so.1"}) {
+        if (::access(path, R_OK) == 0) {
+            return path;
+        }
+    }
+    return {};
+}
+
+TEST_F(DurableBatch, EndsWhileTheClockStandsStill) {
+    const std::string library = frozen_clock_library();
+    if (library.empty()) {
+        GTEST_SKIP() << "libfaketime is not installed (scripts/setup.sh test installs it)";
+    }
+    texts many{"-p{dst}"};
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "f" + std::to_string(i) + ".txt";
+        testing::write_file(src(name), std::string(100 + i, 'x'));
+        many.push_back("{src}/" + name);
+    }
+    struct row {
+        const char* what;
+        texts arguments;
+        std::size_t copies;
+    };
+    for (const row& r :
+         {row{"one file", {"{src}/a.txt", "-p{dst}"}, 1}, row{"many files", many, 300}}) {
+        SCOPED_TRACE(r.what);
+        std::filesystem::remove_all(dst());
+        std::filesystem::create_directories(dst());
+        texts arguments{"LD_PRELOAD=" + library, "FAKETIME=2020-01-01 00:00:00",
+                        sanitizer_options(), "BRIMTAG_COPY_WORKERS=2"};
+        // The time limit only bounds a failure: the program stood still for good before.
+        texts bounded{"-s", "KILL", "120", "/usr/bin/env"};
+        const process_result result = [&] {
+            texts all = bounded;
+            all.insert(all.end(), arguments.begin(), arguments.end());
+            all.push_back(testing::brimtag_executable());
+            for (const std::string& argument : r.arguments) {
+                all.push_back(filled(argument));
+            }
+            return testing::run_process("/usr/bin/timeout", all);
+        }();
+        EXPECT_EQ(result.exit_status, 0) << "signal " << result.signal << "\n"
+                                         << result.standard_error;
+        EXPECT_EQ(result.standard_output, "BrimTag done...\n");
+        const auto copies = std::distance(std::filesystem::directory_iterator(dst()),
+                                          std::filesystem::directory_iterator());
+        EXPECT_EQ(static_cast<std::size_t>(copies), r.copies);
+    }
+}
 
 TEST_F(DurableBatch, AFolderThatCannotBeSyncedIsToldAndTheCopiesStay) {
     const process_result result =
