@@ -77,11 +77,11 @@ fs_kind() { stat -f -c %T "$1"; }
 
 now_ns() { date +%s%N; }
 
-# Seconds one command takes, on stdout; its output is dropped.
+# Seconds one command takes, on stdout; its output and its messages are dropped.
 timed() {
     local start end status=0
     start=$(now_ns)
-    "$@" >/dev/null || status=$?
+    "$@" >/dev/null 2>&1 || status=$?
     end=$(now_ns)
     [ "$status" -eq 0 ] || say "warning: $1 exited with status $status"
     awk -v ns="$((end - start))" 'BEGIN { printf "%.6f\n", ns / 1e9 }'

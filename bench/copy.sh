@@ -1,44 +1,57 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Copy benchmark: brimtag against cp and rsync, on fixtures of its own, on ext4.
+# Copy benchmark: brimtag against cp and rsync, on fixtures of its own, on file systems of
+# its own.
 #
-#   bench/copy.sh                       # 5 rounds of every case
-#   RUNS=9 bench/copy.sh                # more rounds (at least 5 are always run)
-#   CASES="small tiny" bench/copy.sh    # some cases only: big small tiny mib taken memory
-#   BENCH_DIR=/big/disk/tmp bench/copy.sh   # fixtures elsewhere (one file system)
+#   bench/copy.sh                         # 9 rounds of every case on every file system
+#   RUNS=11 bench/copy.sh                 # more rounds (at least 9 are always run)
+#   CASES="small taken" bench/copy.sh     # some cases only: big small tiny mib taken memory
+#   KINDS="ext4 xfs" bench/copy.sh        # some file systems only: ext4 root xfs btrfs tmpfs
+#   BENCH_DIR=/big/disk/tmp bench/copy.sh # where the images (and the root rows) go
 #
-# Builds a release brimtag in build-bench/, makes its fixtures in one temporary folder (the
-# sources and every target folder live on the same ext4 file system: when BENCH_DIR is on
-# another kind and we are root, an ext4 image is made and mounted for the run), runs the
-# contenders side by side, alternating which goes first, and prints the median of every
-# contender and its ratio against the target:
-#   big    one 1 GiB and one 3 GiB file: brimtag <= 1.05 x (cp, then sync);
+# Builds a release brimtag in build-bench/ and runs each case on each file system:
+#   ext4   a journaled ext4 image of the bench's own (mkfs.ext4 defaults, as users have
+#          it), on a loop device: every case
+#   root   a folder of the file system that holds BENCH_DIR, whatever it is: small only
+#   xfs, btrfs  images of their own (mkfs defaults): small only
+#   tmpfs  a tmpfs of its own: small only
+# The images and the tmpfs need root; without it those rows are skipped and say why.
+# The sources and every target of a row live on that row's file system. Cases:
+#   big    one 1 GiB and one 3 GiB file: brimtag <= 0.95 x (cp, then sync -f);
 #          brimtag --no-sync <= 1.02 x cp
-#   small  10,000 files of 4 KiB, empty target: brimtag <= 0.6 x (cp -n, then sync);
-#          brimtag --no-sync <= 0.5 x cp -n; both below rsync
-#   tiny   100,000 files of 1 KiB: the same targets as small
-#   mib    1,000 files of 1 MiB: brimtag <= 0.8 x (cp -n, then sync);
+#   small  10,000 files of 4 KiB, empty target: ext4 brimtag <= 0.78 x (cp -n, then
+#          sync -f), --no-sync <= 0.70 x cp -n; xfs and btrfs <= 1.0 x and <= 1.3 x;
+#          tmpfs --no-sync <= 0.60 x; both below rsync
+#   tiny   100,000 files of 1 KiB: the targets of small on ext4
+#   mib    1,000 files of 1 MiB: brimtag <= 0.8 x (cp -n, then sync -f);
 #          brimtag --no-sync <= 0.5 x cp -n
-#   taken  the 10,000 files of small, the first 10 names of each taken:
-#          brimtag --no-sync <= 0.8 x cp -n of the same files into an empty folder
+#   taken  the 10,000 files of small, the first 10 names of each taken: brimtag
+#          --no-sync <= 1.10 x cp -n of the same files into an empty folder, brimtag
+#          <= 1.10 x (cp -n, then sync -f) into an empty folder
 #   memory peak memory of the 100,000-file run against a run of 10 files: <= 1.5 x
-# A contender's time includes its own flushes; "then sync" is timed with the cp. Before
-# every round the written data is flushed, untimed. Every brimtag run is checked against a
-# run that copies one file at a time (BRIMTAG_COPY_WORKERS=0): the same names, and every
-# copy byte-identical. The highest number of descriptors the engine had in flight (its own
-# count, through BRIMTAG_COPY_STATS) is printed with the core count. Nothing here is part
-# of the tests.
+# A contender's time includes its own flushes; "then sync -f" flushes the row's own file
+# system only, timed with the cp, so nobody else's data enters either side. Before every
+# run the written data is flushed, untimed. The contenders' order turns by one place every
+# round; every round is printed, and each row gives the median of the per-round ratios
+# (and each side's median time). Every brimtag run is checked against a run that copies one
+# file at a time (BRIMTAG_COPY_WORKERS=0): the same names, and every copy byte-identical.
+# The load average is printed with every row's file system and at the end, with the core
+# count and the most descriptors the engine had in flight (its own count, through
+# BRIMTAG_COPY_STATS). Nothing here is part of the tests.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# shellcheck source=bench/bench_common.sh
+source "$here/bench/bench_common.sh"
 build="$here/build-bench"
-runs="${RUNS:-5}"
-[ "$runs" -ge 5 ] || runs=5
+runs="${RUNS:-9}"
+[ "$runs" -ge 9 ] || runs=9
 cases=" ${CASES:-big small tiny mib taken memory} "
+kinds="${KINDS:-ext4 root xfs btrfs tmpfs}"
 gib=$((1024 * 1024 * 1024))
 mib=$((1024 * 1024))
+started_load="$(machine_load)"
 
-say() { printf '%s\n' "$*" >&2; }
 wanted() { [[ "$cases" == *" $1 "* ]]; }
 
 # --- tools ------------------------------------------------------------------------------
@@ -65,8 +78,6 @@ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIMTAG_TESTS
     -DBRIMTAG_SANITIZE=OFF >/dev/null
 cmake --build "$build" --target brimtag >/dev/null
 brimtag="$build/bin/brimtag"
-# A build that predates --no-sync has no unsynced contender: those rows say so.
-if "$brimtag" --help | grep -q -- '--no-sync'; then has_no_sync=1; else has_no_sync=0; fi
 
 # The batch reports on standard output without a desktop session; the runs must never
 # open a message box, and use a lock folder of their own.
@@ -76,79 +87,20 @@ export LC_ALL=C.UTF-8
 # (a quarter of the stack limit); the paths are kept short too.
 ulimit -s unlimited 2>/dev/null || ulimit -s 262144 2>/dev/null || true
 
-# --- the file system --------------------------------------------------------------------
-
-parent="${BENCH_DIR:-${TMPDIR:-$here}}"
+parent="${BENCH_DIR:-${TMPDIR:-/tmp}}"
 work="$(mktemp -d "$parent/brimtag-bench.XXXXXX")"
-image=""
-cleanup() {
-    cd /
-    if [ -n "$image" ]; then
-        umount "$work/fs" 2>/dev/null || true
-        rm -f "$image"
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Sources, one reference copy and one target of every case, and a margin.
-needed=$(((1 + 3 + 3) * gib + 3 * gib + 2 * gib))
-fs="$work"
-fs_type="$(df -T "$work" | awk 'NR == 2 { print $2 }')"
-if [ "$fs_type" != ext4 ]; then
-    if [ "$(id -u)" -ne 0 ]; then
-        say "$parent is on $fs_type, not ext4, and only root can mount an ext4 image:" \
-            "measuring on $fs_type."
-    else
-        say "$parent is on $fs_type: making an ext4 image for the run ..."
-        image="$work.img"
-        truncate -s "$needed" "$image"
-        mkfs.ext4 -q -F "$image"
-        mkdir "$work/fs"
-        mount -o loop "$image" "$work/fs"
-        fs="$work/fs"
-        fs_type=ext4
-    fi
-fi
-
-avail=$(df -B1 --output=avail "$fs" | tail -1 | tr -d ' ')
-reserve=$((3 * gib))
-big_sizes_mib=(1024 3072)
-if wanted big && [ "$avail" -lt $((reserve + 7 * gib)) ]; then
-    unit=$(((avail - reserve) / (7 * mib)))
-    if [ "$unit" -lt 16 ]; then
-        say "only $((avail / mib)) MiB free: the big files are skipped."
-        cases="${cases/ big / }"
-    else
-        say "only $((avail / mib)) MiB free: files of $unit MiB and $((3 * unit)) MiB" \
-            "instead of 1 GiB and 3 GiB."
-        big_sizes_mib=("$unit" "$((3 * unit))")
-    fi
-fi
-if [ "$avail" -lt "$reserve" ]; then
-    say "only $((avail / mib)) MiB free in $fs: not enough for the small files; stopping."
-    exit 1
-fi
-
-mkdir -m 700 "$fs/runtime"
-export XDG_RUNTIME_DIR="$fs/runtime" BRIMTAG_LOCK_FOLDER="$fs/runtime"
-stats="$fs/stats"
+trap 'cd /; bench_fs_cleanup; rm -rf "$work"' EXIT
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime" BRIMTAG_LOCK_FOLDER="$work/runtime"
+stats="$work/stats"
 peak_descriptors=0
 peak_workers="?"
 
-# --- fixtures ---------------------------------------------------------------------------
+report=()
+line() { report+=("$(printf "$@")"); }
 
-say "making fixtures in $fs ..."
-make_files() { # folder count size
-    python3 - "$@" <<'EOF'
-import os, sys
-folder, count, size = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-os.makedirs(folder, exist_ok=True)
-for i in range(1, count + 1):
-    with open(os.path.join(folder, "f%06d.d" % i), "wb") as f:
-        f.write(os.urandom(size))
-EOF
-}
+# --- checks -----------------------------------------------------------------------------
+
 # With a counter of two digits the names 00 to 09 of every source are taken.
 make_taken() { # folder sources...
     python3 - "$@" <<'EOF'
@@ -179,41 +131,6 @@ for name in a:
 EOF
 }
 
-wanted big && for size in "${big_sizes_mib[@]}"; do
-    mkdir -p "$fs/big"
-    head -c "$((size * mib))" /dev/urandom >"$fs/big/data$size.bin"
-done
-(wanted small || wanted taken) && make_files "$fs/small" 10000 4096
-(wanted tiny || wanted memory) && make_files "$fs/tiny" 100000 1024
-wanted mib && make_files "$fs/mib" 1000 "$mib"
-sync
-
-# --- measuring --------------------------------------------------------------------------
-
-now() { date +%s%N; }
-
-# Seconds of one command on stdout.
-timed() {
-    local start end status=0
-    start=$(now)
-    "$@" >/dev/null || status=$?
-    end=$(now)
-    [ "$status" -eq 0 ] || say "warning: $1 exited with status $status"
-    printf '%s\n' "$(((end - start) / 1000))e-6"
-}
-
-median() { # values...
-    printf '%s\n' "$@" | awk '{ printf "%.9f\n", $1 }' | sort -g |
-        awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
-
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
-verdict() { awk -v r="$1" -v t="$2" 'BEGIN { print (r <= t ? "met" : "MISSED") }'; }
-below() { awk -v a="$1" -v b="$2" 'BEGIN { print (a < b ? "met" : "MISSED") }'; }
-
-report=()
-line() { report+=("$(printf "$@")"); }
-
 # The brimtag runs report the highest count of descriptors in flight; keep the highest.
 note_stats() {
     [ -s "$stats" ] || return 0
@@ -225,7 +142,8 @@ note_stats() {
     rm -f "$stats"
 }
 
-# The contenders; each takes the target folder, then the sources.
+# --- contenders: each takes the target folder, then the sources -------------------------
+
 c_brimtag() {
     local dst="$1"
     shift
@@ -239,11 +157,7 @@ c_brimtag_nosync() {
 c_reference() {
     local dst="$1"
     shift
-    if [ "$has_no_sync" -eq 1 ]; then
-        BRIMTAG_COPY_WORKERS=0 "$brimtag" --no-sync -f2 "-p$dst" "$@"
-    else
-        "$brimtag" -f2 "-p$dst" "$@"
-    fi
+    BRIMTAG_COPY_WORKERS=0 "$brimtag" --no-sync -f2 "-p$dst" "$@"
 }
 c_cp() {
     local dst="$1"
@@ -252,7 +166,7 @@ c_cp() {
 }
 c_cp_sync() {
     c_cp "$@"
-    sync
+    sync -f "$1"
 }
 c_cpn() {
     local dst="$1"
@@ -261,7 +175,7 @@ c_cpn() {
 }
 c_cpn_sync() {
     c_cpn "$@"
-    sync
+    sync -f "$1"
 }
 c_rsync() {
     local dst="$1"
@@ -269,21 +183,18 @@ c_rsync() {
     rsync "$@" "$dst/"
 }
 
-# The order of the contenders turns by one place every round.
-rotated() { # round names...
-    local round="$1"
-    shift
-    local names=("$@") n=$#
-    local i
-    for ((i = 0; i < n; i++)); do
-        printf '%s ' "${names[$(((i + round) % n))]}"
-    done
-}
+# --- rounds and rows --------------------------------------------------------------------
 
+# The times of every contender of the last case, one a round, in round order.
 declare -A run_times
-# Runs every contender of a case $runs times into a fresh target each, checks the brimtag
-# copies against the reference, and leaves the medians in medians[contender].
-declare -A medians
+# Each contender's target folder and whether its copies are checked; a case may set its
+# own before run_case (the taken case copies into a folder of taken names).
+declare -A target_of
+declare -A prepare_of
+
+# Runs every contender of a case $runs times into a fresh target each (or the one its
+# prepare_of function readies), prints every round, and checks the brimtag copies against
+# the reference folder.
 run_case() { # label reference contenders... -- sources...
     local label="$1" reference="$2"
     shift 2
@@ -294,56 +205,67 @@ run_case() { # label reference contenders... -- sources...
     done
     shift
     local sources=("$@") round who
-    if [ "$has_no_sync" -eq 0 ]; then
-        local kept=()
-        for who in "${contenders[@]}"; do
-            [ "$who" = brimtag_nosync ] || kept+=("$who")
-        done
-        contenders=("${kept[@]}")
-    fi
-    for who in "${contenders[@]}"; do run_times[$who]=""; done
+    run_times=()
     for ((round = 0; round < runs; round++)); do
-        say "  $label: round $((round + 1)) of $runs"
+        local row="  $kind $label, round $((round + 1)) of $runs:"
         for who in $(rotated "$round" "${contenders[@]}"); do
-            rm -rf "$fs/dst"
-            mkdir "$fs/dst"
-            sync
-            run_times[$who]+=" $(timed "c_$who" "$fs/dst" "${sources[@]}")"
+            local dst="${target_of[$who]:-$fs/dst}"
+            if [ -n "${prepare_of[$who]:-}" ]; then
+                "${prepare_of[$who]}" "$dst"
+            else
+                rm -rf "$dst" && mkdir "$dst"
+            fi
+            sync -f "$fs"
+            local t
+            t=$(timed "c_$who" "$dst" "${sources[@]}")
+            run_times[$who]+=" $t"
+            row+=" $who $t"
             if [[ "$who" == brimtag* ]]; then
                 note_stats
-                if [ -n "$reference" ]; then
-                    if ! problem=$(same_folders "$reference" "$fs/dst"); then
-                        line "%s: WARNING %s does not match the one-by-one run: %s" \
-                            "$label" "$who" "$problem"
-                    fi
+                if [ -n "$reference" ] && ! problem=$(same_folders "$reference" "$dst"); then
+                    line "%s %s: WARNING %s does not match the one-by-one run: %s" "$kind" \
+                        "$label" "$who" "$problem"
                 fi
             fi
         done
+        say "$row"
     done
     rm -rf "$fs/dst"
-    for who in "${contenders[@]}"; do
-        # shellcheck disable=SC2086
-        medians[$who]=$(median ${run_times[$who]})
-    done
+    target_of=()
+    prepare_of=()
 }
 
-# One contender's median against another's times a target factor.
+# The median of the per-round ratios of two contenders of the last case against a target
+# factor ("below": under 1; "-": no target).
 compare() { # label who against factor
     local label="$1" who="$2" against="$3" factor="$4"
-    local a="${medians[$who]:-}" b="${medians[$against]:-}"
+    local a="${run_times[$who]:-}" b="${run_times[$against]:-}"
     if [ -z "$a" ] || [ -z "$b" ]; then
-        line "%-22s %-16s not measured (this build has no --no-sync)" "$label" "$who"
+        line "%-6s %-22s %-15s not measured" "$kind" "$label" "$who"
         return
     fi
-    local r
-    r=$(ratio "$a" "$b")
-    if [ "$factor" = below ]; then
-        line "%-22s %-16s %8.3f s   %-10s %8.3f s   ratio %s (target < 1)    %s" "$label" \
-            "$who" "$a" "$against" "$b" "$r" "$(below "$a" "$b")"
-    else
-        line "%-22s %-16s %8.3f s   %-10s %8.3f s   ratio %s (target <= %s) %s" "$label" \
-            "$who" "$a" "$against" "$b" "$r" "$factor" "$(verdict "$r" "$factor")"
-    fi
+    local r ma mb verdict target
+    r=$(median_ratio "$a" "$b")
+    # shellcheck disable=SC2086
+    ma=$(median $a)
+    # shellcheck disable=SC2086
+    mb=$(median $b)
+    case "$factor" in
+    below)
+        target="(target < 1)"
+        verdict=$(awk -v r="$r" 'BEGIN { print (r < 1 ? "met" : "MISSED") }')
+        ;;
+    -)
+        target="(no target)"
+        verdict=""
+        ;;
+    *)
+        target="(target <= $factor)"
+        verdict=$(awk -v r="$r" -v t="$factor" 'BEGIN { print (r <= t ? "met" : "MISSED") }')
+        ;;
+    esac
+    line "%-6s %-22s %-15s %8.3f s   %-10s %8.3f s   ratio %.3f %-16s %s" "$kind" "$label" \
+        "$who" "$ma" "$against" "$mb" "$r" "$target" "$verdict"
 }
 
 # A reference folder: the sources copied one by one.
@@ -355,124 +277,171 @@ reference_of() { # folder sources...
     c_reference "$folder" "$@" >/dev/null
 }
 
-if wanted big; then
-    for size in "${big_sizes_mib[@]}"; do
-        file="$fs/big/data$size.bin"
+# --- cases: case_<name> runs on $fs and adds its rows -----------------------------------
+
+# Targets by file system: small's durable and unsynced factors.
+small_targets() {
+    case "$kind" in
+    ext4) echo "0.78 0.70" ;;
+    xfs | btrfs) echo "1.0 1.3" ;;
+    tmpfs) echo "- 0.60" ;;
+    *) echo "- -" ;;
+    esac
+}
+
+case_big() {
+    local sizes=(1024 3072) size avail reserve=$((2 * gib))
+    avail=$(df -B1 --output=avail "$fs" | tail -1 | tr -d ' ')
+    if [ "$avail" -lt $((reserve + 7 * gib)) ]; then
+        local unit=$(((avail - reserve) / (7 * mib)))
+        if [ "$unit" -lt 16 ]; then
+            line "%-6s big files skipped: only %d MiB free" "$kind" "$((avail / mib))"
+            return
+        fi
+        line "%-6s only %d MiB free: files of %d and %d MiB instead of 1 and 3 GiB" "$kind" \
+            "$((avail / mib))" "$unit" "$((3 * unit))"
+        sizes=("$unit" "$((3 * unit))")
+    fi
+    mkdir -p "$fs/big"
+    for size in "${sizes[@]}"; do
+        local file="$fs/big/data$size.bin"
+        head -c "$((size * mib))" /dev/urandom >"$file"
+        sync -f "$fs"
         reference_of "$fs/ref" "$file"
-        say "big: $size MiB file"
         run_case "big $size MiB" "$fs/ref" brimtag brimtag_nosync cp cp_sync -- "$file"
-        rm -rf "$fs/ref"
-        compare "one $size MiB file" brimtag cp_sync 1.05
+        rm -rf "$fs/ref" "$file"
+        compare "one $size MiB file" brimtag cp_sync 0.95
         compare "one $size MiB file" brimtag_nosync cp 1.02
     done
-fi
+}
 
-small_cases=()
-wanted small && small_cases+=("small:10,000 x 4 KiB")
-wanted tiny && small_cases+=("tiny:100,000 x 1 KiB")
-for entry in "${small_cases[@]}"; do
-    folder="${entry%%:*}"
-    label="${entry#*:}"
+many_files() { # folder label count size durable-target unsynced-target
+    local folder="$1" label="$2"
+    [ -d "$fs/$folder" ] || make_files "$fs/$folder" "$3" "$4"
     cd "$fs/$folder"
-    sources=(f*.d)
+    local sources=(f*.d)
     reference_of "$fs/ref" "${sources[@]}"
-    say "$label"
     run_case "$label" "$fs/ref" brimtag brimtag_nosync cpn cpn_sync rsync -- "${sources[@]}"
     cd "$fs"
     rm -rf "$fs/ref"
-    compare "$label" brimtag cpn_sync 0.6
-    compare "$label" brimtag_nosync cpn 0.5
+    compare "$label" brimtag cpn_sync "$5"
+    compare "$label" brimtag_nosync cpn "$6"
     compare "$label" brimtag rsync below
     compare "$label" brimtag_nosync rsync below
-done
+}
 
-if wanted mib; then
-    cd "$fs/mib"
-    sources=(f*.d)
-    reference_of "$fs/ref" "${sources[@]}"
-    say "1,000 x 1 MiB"
-    run_case "1,000 x 1 MiB" "$fs/ref" brimtag brimtag_nosync cpn cpn_sync -- "${sources[@]}"
-    cd "$fs"
-    rm -rf "$fs/ref"
-    compare "1,000 x 1 MiB" brimtag cpn_sync 0.8
-    compare "1,000 x 1 MiB" brimtag_nosync cpn 0.5
-fi
+case_small() {
+    local targets
+    read -r -a targets <<<"$(small_targets)"
+    many_files small "10,000 x 4 KiB" 10000 4096 "${targets[@]}"
+}
 
-if wanted taken; then
-    say "10,000 x 4 KiB, first 10 names taken"
+case_tiny() { many_files tiny "100,000 x 1 KiB" 100000 1024 0.78 0.70; }
+
+case_mib() {
+    make_files "$fs/mib" 1000 "$mib"
+    many_files mib "1,000 x 1 MiB" 1000 "$mib" 0.8 0.5
+    rm -rf "$fs/mib"
+}
+
+# The taken names of the brimtag runs come back before every run: the names 00 to 09 of
+# every source, and nothing else.
+readies_taken() { # folder
+    find "$1" -name '*10.d' -delete
+}
+
+case_taken() {
+    [ -d "$fs/small" ] || make_files "$fs/small" 10000 4096
     cd "$fs/small"
-    sources=(f*.d)
+    local sources=(f*.d)
     # The reference: one by one into a folder of its own with the same names taken.
     rm -rf "$fs/ref"
     make_taken "$fs/ref" "${sources[@]}"
     c_reference "$fs/ref" "${sources[@]}" >/dev/null
     make_taken "$fs/taken" "${sources[@]}"
-    t_taken=()
-    t_taken_sync=()
-    t_empty=()
-    taken_contenders=(cpn)
-    [ "$has_no_sync" -eq 1 ] && taken_contenders+=(brimtag_nosync)
-    taken_contenders+=(brimtag)
-    for ((round = 0; round < runs; round++)); do
-        say "  taken: round $((round + 1)) of $runs"
-        for who in $(rotated "$round" "${taken_contenders[@]}"); do
-            if [ "$who" = cpn ]; then
-                rm -rf "$fs/dst"
-                mkdir "$fs/dst"
-                sync
-                t_empty+=("$(timed c_cpn "$fs/dst" "${sources[@]}")")
-                continue
-            fi
-            find "$fs/taken" -name '*10.d' -delete
-            sync
-            if [ "$who" = brimtag ]; then
-                t_taken_sync+=("$(timed c_brimtag "$fs/taken" "${sources[@]}")")
-            else
-                t_taken+=("$(timed c_brimtag_nosync "$fs/taken" "${sources[@]}")")
-            fi
-            note_stats
-            if ! problem=$(same_folders "$fs/ref" "$fs/taken"); then
-                line "taken: WARNING %s does not match the one-by-one run: %s" "$who" "$problem"
-            fi
-        done
+    local who
+    for who in brimtag brimtag_nosync; do
+        target_of[$who]="$fs/taken"
+        prepare_of[$who]=readies_taken
     done
+    run_case "10 names taken" "$fs/ref" cpn cpn_sync brimtag_nosync brimtag -- "${sources[@]}"
     cd "$fs"
-    rm -rf "$fs/ref" "$fs/dst" "$fs/taken"
-    medians[cpn]=$(median "${t_empty[@]}")
-    medians[brimtag]=$(median "${t_taken_sync[@]}")
-    [ "$has_no_sync" -eq 1 ] && medians[brimtag_nosync]=$(median "${t_taken[@]}")
-    [ "$has_no_sync" -eq 1 ] || unset 'medians[brimtag_nosync]'
-    compare "10 names taken" brimtag_nosync cpn 0.8
-    compare "10 names taken" brimtag cpn 0.8
-fi
+    rm -rf "$fs/ref" "$fs/taken"
+    compare "10 names taken" brimtag_nosync cpn 1.10
+    compare "10 names taken" brimtag cpn_sync 1.10
+}
 
-if wanted memory; then
-    say "peak memory, 100,000 files against 10"
+case_memory() {
+    [ -d "$fs/tiny" ] || make_files "$fs/tiny" 100000 1024
     cd "$fs/tiny"
-    sources=(f*.d)
-    m_many=()
-    m_ten=()
+    local sources=(f*.d) m_many=() m_ten=() round
     peak_kib() { # command... ; prints the peak resident set in KiB
         /usr/bin/time -f '%M' -o "$fs/rss" "$@" >/dev/null || say "warning: $1 failed"
         cat "$fs/rss"
     }
     for ((round = 0; round < runs; round++)); do
-        rm -rf "$fs/dst" && mkdir "$fs/dst" && sync
+        rm -rf "$fs/dst" && mkdir "$fs/dst" && sync -f "$fs"
         m_many+=("$(peak_kib "$brimtag" -f2 "-p$fs/dst" "${sources[@]}")")
-        rm -rf "$fs/dst" && mkdir "$fs/dst" && sync
+        rm -rf "$fs/dst" && mkdir "$fs/dst" && sync -f "$fs"
         m_ten+=("$(peak_kib "$brimtag" -f2 "-p$fs/dst" "${sources[@]:0:10}")")
+        say "  $kind memory, round $((round + 1)) of $runs: 100,000 files ${m_many[-1]} KiB," \
+            "10 files ${m_ten[-1]} KiB"
     done
     cd "$fs"
     rm -rf "$fs/dst"
+    local mm mt r
     mm=$(median "${m_many[@]}")
     mt=$(median "${m_ten[@]}")
-    r=$(ratio "$mm" "$mt")
-    line "%-22s 100,000 files %8.0f KiB   10 files %8.0f KiB   ratio %s (target <= 1.5) %s" \
-        "peak memory" "$mm" "$mt" "$r" "$(verdict "$r" 1.5)"
-fi
+    r=$(awk -v a="$mm" -v b="$mt" 'BEGIN { printf "%.3f", a / b }')
+    line "%-6s %-22s 100,000 files %8.0f KiB   10 files %8.0f KiB   ratio %s (target <= 1.5) %s" \
+        "$kind" "peak memory" "$mm" "$mt" "$r" \
+        "$(awk -v r="$r" 'BEGIN { print (r <= 1.5 ? "met" : "MISSED") }')"
+}
+
+# --- file systems -----------------------------------------------------------------------
+
+# The cases each file system runs, of those wanted.
+cases_on() { # kind
+    local all=(big small tiny mib taken memory) name
+    [ "$1" = ext4 ] || all=(small)
+    for name in "${all[@]}"; do
+        if wanted "$name"; then printf '%s ' "$name"; fi
+    done
+}
+
+# Room for the cases: the sources, a reference and a target of each, and a margin.
+image_mib() { # kind
+    if [ "$1" = ext4 ] && wanted big; then
+        echo $((16 * 1024))
+    elif [ "$1" = ext4 ]; then
+        echo $((6 * 1024)) # the inodes of 100,000 files, or of 200,000 names taken
+    else
+        echo 1024
+    fi
+}
+
+for kind in $kinds; do
+    todo="$(cases_on "$kind")"
+    [ -n "$todo" ] || continue
+    fs="$work/$kind"
+    if [ "$kind" = root ]; then
+        mkdir -p "$fs"
+    elif ! bench_fs "$kind" "$fs" "$(image_mib "$kind")"; then
+        line "%-6s skipped: %s" "$kind" "$bench_fs_skip"
+        continue
+    fi
+    line "%-6s %s in %s; %s at the start" "$kind" "$(fs_kind "$fs")" "$fs" "$(machine_load)"
+    say "$kind: $todo"
+    for name in $todo; do
+        "case_$name"
+    done
+    cd "$work"
+    rm -rf "${fs:?}"/*
+done
 
 echo
-echo "brimtag copy benchmark: medians of $runs rounds, $(nproc) cores, $(uname -r), $fs_type"
+echo "brimtag copy benchmark: medians of per-round ratios over $runs rounds, $(uname -r)"
+echo "at the start: $started_load; at the end: $(machine_load)"
 printf '%s\n' "${report[@]}"
 if [ "$peak_descriptors" -gt 0 ]; then
     echo "highest descriptors in flight: $peak_descriptors ($peak_workers workers)"

@@ -3,70 +3,90 @@
 # The floor under brimtag's runs of many small files, side by side with cp -n and with
 # brimtag --no-sync on the same files (bench/name_floor_bench.cpp says what is timed).
 #
-#   bench/name_floor.sh                  # 10,000 files of 4 KiB, 5 rounds
+#   bench/name_floor.sh                  # 10,000 files of 4 KiB, 9 rounds, on ext4
 #   FILES=100000 SIZE=1024 bench/name_floor.sh
-#   BENCH_DIR=/mnt/disk bench/name_floor.sh   # fixtures on another file system
+#   KIND=xfs bench/name_floor.sh         # on another file system of its own: ext4 xfs
+#                                        # btrfs tmpfs, or root (a folder of BENCH_DIR)
 #
-# Prints the medians and the ratios: the floor against cp -n (the best any run whose
-# names are taken one link at a time can do against cp -n on this machine), and brimtag
-# --no-sync against the floor (what brimtag spends beyond it). Nothing here is a test.
+# The files live on a file system of the bench's own (a loop image made with its mkfs's
+# defaults, or a tmpfs; root only: otherwise, or with KIND=root, a folder of BENCH_DIR).
+# The three contenders run in an order that turns by one place every round; every round is
+# printed, and the ratios are medians of the per-round ratios: the floor against cp -n (the
+# best any run whose names are taken one link at a time can do against cp -n here), and
+# brimtag --no-sync against cp -n and against the floor (what brimtag spends beyond it).
+# The load average is printed with them. Nothing here is a test.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# shellcheck source=bench/bench_common.sh
+source "$here/bench/bench_common.sh"
 build="$here/build-bench"
-runs="${RUNS:-5}"
+runs="${RUNS:-9}"
+[ "$runs" -ge 9 ] || runs=9
 files="${FILES:-10000}"
 size="${SIZE:-4096}"
+kind="${KIND:-ext4}"
+started_load="$(machine_load)"
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIMTAG_TESTS=OFF \
     -DBRIMTAG_SANITIZE=OFF >/dev/null
 cmake --build "$build" --target brimtag >/dev/null
 c++ -std=c++20 -O2 -o "$build/name_floor_bench" "$here/bench/name_floor_bench.cpp"
 
-work="$(mktemp -d "${BENCH_DIR:-${TMPDIR:-$here}}/brimtag-floor.XXXXXX")"
-trap 'rm -rf "$work"' EXIT
+work="$(mktemp -d "${BENCH_DIR:-${TMPDIR:-/tmp}}/brimtag-floor.XXXXXX")"
+trap 'cd /; bench_fs_cleanup; rm -rf "$work"' EXIT
+fs="$work/fs"
+if [ "$kind" = root ]; then
+    mkdir "$fs"
+elif ! bench_fs "$kind" "$fs" $((files * (size + 4096) * 3 / 1048576 + 512)); then
+    say "no $kind file system of the bench's own ($bench_fs_skip): measuring in $work"
+    kind=root
+    fs="$work/fs"
+    mkdir -p "$fs"
+fi
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime" BRIMTAG_LOCK_FOLDER="$work/runtime"
 unset DISPLAY WAYLAND_DISPLAY
 ulimit -s unlimited 2>/dev/null || true
-python3 - "$work/src" "$files" "$size" <<'PY'
-import os, sys
-folder, count, size = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-os.makedirs(folder)
-for i in range(1, count + 1):
-    with open(os.path.join(folder, "f%07d.d" % i), "wb") as f:
-        f.write(os.urandom(size))
-PY
-sync
-cd "$work/src"
+make_files "$fs/src" "$files" "$size"
+sync -f "$fs"
+cd "$fs/src"
 sources=(f*.d)
 
-now() { date +%s%N; }
-median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-fresh() { rm -rf "$work/dst" && mkdir "$work/dst" && sync; }
+c_cpn() { cp -n "${sources[@]}" "$fs/dst/"; }
+c_brimtag() { "$build/bin/brimtag" --no-sync -f2 "-p$fs/dst" "${sources[@]}"; }
+# The floor as the program times it itself, without its start-up and its unnamed files.
+floor_seconds() {
+    "$build/name_floor_bench" "$fs/dst" "${sources[@]}" | sed -n 's/^floor for .*: \([0-9.]*\) s$/\1/p'
+}
 
-t_cp=() t_brimtag=() t_floor=()
+declare -A times
 for ((round = 0; round < runs; round++)); do
-    fresh
-    start=$(now) && cp -n "${sources[@]}" "$work/dst/" && t_cp+=($(($(now) - start)))
-    fresh
-    start=$(now)
-    "$build/bin/brimtag" --no-sync -f2 "-p$work/dst" "${sources[@]}" >/dev/null
-    t_brimtag+=($(($(now) - start)))
-    fresh
-    t_floor+=("$("$build/name_floor_bench" "$work/dst" "${sources[@]}" |
-        sed -n 's/^floor for .*: \([0-9.]*\) s$/\1/p' | awk '{ printf "%d", $1 * 1e9 }')")
+    row="name floor on $kind, round $((round + 1)) of $runs:"
+    for who in $(rotated "$round" cpn brimtag floor); do
+        rm -rf "$fs/dst" && mkdir "$fs/dst" && sync -f "$fs"
+        if [ "$who" = floor ]; then
+            t=$(floor_seconds)
+        else
+            t=$(timed "c_$who")
+        fi
+        times[$who]+=" $t"
+        row+=" $who $t"
+    done
+    say "$row"
 done
-fresh
-"$build/name_floor_bench" "$work/dst" "${sources[@]}" | head -1
+rm -rf "$fs/dst" && mkdir "$fs/dst"
+"$build/name_floor_bench" "$fs/dst" "${sources[@]}" | head -1
 
-cp_s=$(median "${t_cp[@]}")
-brimtag_s=$(median "${t_brimtag[@]}")
-floor_s=$(median "${t_floor[@]}")
-awk -v c="$cp_s" -v b="$brimtag_s" -v f="$floor_s" -v n="$files" -v s="$size" -v r="$runs" \
-    -v cores="$(nproc)" 'BEGIN {
-    printf "name floor: %d files of %d bytes, medians of %d rounds, %d cores\n", n, s, r, cores
-    printf "cp -n             %8.3f s\n", c / 1e9
-    printf "floor             %8.3f s   ratio to cp -n %.3f\n", f / 1e9, f / c
-    printf "brimtag --no-sync %8.3f s   ratio to cp -n %.3f, to the floor %.3f\n", b / 1e9, b / c, b / f
-}'
+printf 'name floor: %d files of %d bytes on %s (%s), medians of %d rounds\n' "$files" "$size" \
+    "$kind" "$(fs_kind "$fs")" "$runs"
+echo "at the start: $started_load; at the end: $(machine_load)"
+# shellcheck disable=SC2086
+printf 'cp -n             %8.3f s\n' "$(median ${times[cpn]})"
+# shellcheck disable=SC2086
+printf 'floor             %8.3f s   ratio to cp -n %.3f\n' "$(median ${times[floor]})" \
+    "$(median_ratio "${times[floor]}" "${times[cpn]}")"
+# shellcheck disable=SC2086
+printf 'brimtag --no-sync %8.3f s   ratio to cp -n %.3f, to the floor %.3f\n' \
+    "$(median ${times[brimtag]})" "$(median_ratio "${times[brimtag]}" "${times[cpn]}")" \
+    "$(median_ratio "${times[brimtag]}" "${times[floor]}")"
