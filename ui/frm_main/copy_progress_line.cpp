@@ -78,7 +78,8 @@ std::string files_text(int index, int files) {
 }
 
 std::string two_digits(long long value) {
-    return (value < 10 ? "0" : "") + std::to_string(value);
+    // Appended, not "0" + text: GCC 12 warns of an overlapping copy in the insert.
+    return std::string(value < 10 ? "0" : "").append(std::to_string(value));
 }
 
 // Beyond 99 hours the guess says only that.
@@ -365,7 +366,7 @@ copy_progress_shown::~copy_progress_shown() {
                                                           line.under_way_dropped, reason)
                                   : run_summary(line.files, line.copied, line.not_copied, reason);
         if (!line.written_in_place.empty()) {
-            summary += " " + weakest_way_text(line.written_in_place);
+            summary.append(" ").append(weakest_way_text(line.written_in_place));
         }
         if (!line.keeps_no_acls.empty()) {
             summary += " " + acl_refused_text(line.keeps_no_acls);

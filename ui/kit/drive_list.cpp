@@ -27,7 +27,7 @@ drive_list::drive_list(QWidget* container, const std::string& name)
     box_->setEditable(false);
     attach(box_, name);
     fill(mounted_volumes());
-    selected_ = "/";
+    selected_.assign(1, '/'); // not = "/": GCC 12 warns of an overlapping copy
     box_->setCurrentIndex(0);
     QObject::connect(box_, &QComboBox::activated, events(), [this](int index) {
         const std::string picked = List(index);
@@ -89,7 +89,7 @@ void drive_list::fill(const std::vector<std::string>& volumes) {
     int at = box_->findText(QString::fromStdString(selected_));
     if (at < 0) {
         // The selected volume went away; the root is always there.
-        selected_ = "/";
+        selected_.assign(1, '/');
         at = 0;
     }
     box_->setCurrentIndex(at);
