@@ -40,7 +40,9 @@ std::string usage_text() {
            "Exit status: 0 done, 1 errors listed, 2 stopped before copying,\n"
            "3 another BrimTag is running, 4 the window was asked for without a desktop,\n"
            "5 the report could not be written.\n"
-           "Without arguments brimtag opens its window.\n";
+           "Without arguments brimtag opens its window.\n"
+           "\n"
+           "The manual page: man brimtag\n";
 }
 
 std::string version_text() {

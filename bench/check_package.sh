@@ -1,14 +1,23 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the Debian package and checks it: a release build with Debian's hardening flags in
-# build-package/, cpack -G DEB, the package's fields and files (the same files as
-# cmake --install), and lintian, which must report no error and no warning.
+# Builds the Debian package by both recipes from the committed tree of HEAD, in
+# build-package/: the README's (a Release build with Debian's build flags, cpack -G DEB, in
+# build-package/cpack/) and Debian's (dpkg-buildpackage -us -uc -b with debian/, in
+# build-package/dpkg/), and checks them: the same files, exactly those of cmake --install;
+# the same fields (Depends: the same packages; the versions are what each dpkg-shlibdeps
+# run finds); the hardening of the program (hardening-check: PIE, stack protector,
+# fortified functions, read-only relocations, immediate binding); lintian --pedantic, which
+# must report no error and no warning; appstreamcli validate --pedantic of the software
+# centre's entry.
 #   bench/check_package.sh                # build and check
 #   bench/check_package.sh --try-install  # also, as root: apt install the package, run
 #                                         # brimtag --version and a batch copy, apt purge it,
 #                                         # check nothing of it is left, and purge what the
 #                                         # install pulled in
-# It takes about a minute on 8 cores, so it is not part of test.sh.
+# dpkg-buildpackage runs with DEB_BUILD_OPTIONS="nocheck parallel=<cores>" unless
+# DEB_BUILD_OPTIONS is set: DEB_BUILD_OPTIONS=parallel=8 runs the test suite in the build
+# too (dh_auto_test). It takes about five minutes on 4 cores (fifteen with the suite), so it
+# is not part of test.sh; bench/check_reproducible.sh builds each recipe twice.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$here/build-package"
@@ -16,39 +25,87 @@ try_install=false
 [[ ${1:-} == --try-install ]] && try_install=true
 
 "$here/scripts/setup.sh" package
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIMTAG_TESTS=OFF \
-    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
-    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" > /dev/null
-cmake --build "$build"
-rm -f "$build"/brimtag_*.deb
-(cd "$build" && cpack -G DEB > /dev/null)
-package="$(ls "$build"/brimtag_*.deb)"
-echo "== $package"
-dpkg-deb --info "$package"
-dpkg-deb --contents "$package"
+# shellcheck source=bench/package_recipes.sh
+source "$here/bench/package_recipes.sh"
+if [[ -n "$(git -C "$here" status --porcelain --untracked-files=no)" ]]; then
+    echo "note: the packages are built from HEAD; the changes not committed are left out" >&2
+fi
+mkdir -p "$build"
+echo "== cpack -G DEB"
+export_commit "$build/cpack-source"
+package="$(build_with_cpack "$build/cpack-source/brimtag" "$build/cpack")"
+echo "== dpkg-buildpackage -us -uc -b"
+export_commit "$build/dpkg"
+dpkg_package="$(DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-nocheck parallel=$(nproc)}" \
+    build_with_dpkg "$build/dpkg/brimtag")"
+for deb in "$package" "$dpkg_package"; do
+    echo "== $deb"
+    dpkg-deb --info "$deb"
+    dpkg-deb --contents "$deb"
+done
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 status=0
-
-# The package holds exactly what cmake --install puts in place.
-DESTDIR="$work/install" cmake --install "$build" --prefix /usr > /dev/null
-(cd "$work/install" && find . -mindepth 1 -not -type d | sort) > "$work/installed.txt"
-dpkg-deb --contents "$package" | awk '$1 !~ /^d/ { print $6 }' | sort > "$work/packaged.txt"
-if ! diff -u "$work/installed.txt" "$work/packaged.txt"; then
-    echo "FAILED: the package's files differ from those of cmake --install" >&2
+failed() { # failed <what>: says so and remembers it
+    echo "FAILED: $*" >&2
     status=1
-fi
+}
 
-echo "== lintian"
-lintian --info --fail-on error,warning "$package" > "$work/lintian.txt" 2>&1 || status=$?
-grep -v 'running with root privileges' "$work/lintian.txt" || true
+# Both packages hold exactly what cmake --install puts in place.
+DESTDIR="$work/install" cmake --install "$build/cpack" --prefix /usr > /dev/null
+(cd "$work/install" && find . -mindepth 1 -not -type d | sort) > "$work/installed.txt"
+files_of() { dpkg-deb --contents "$1" | awk '$1 !~ /^d/ { print $6 }' | sort; }
+files_of "$package" > "$work/cpack-files.txt"
+files_of "$dpkg_package" > "$work/dpkg-files.txt"
+diff -u "$work/installed.txt" "$work/cpack-files.txt" ||
+    failed "the files of cpack's package differ from those of cmake --install"
+diff -u "$work/cpack-files.txt" "$work/dpkg-files.txt" ||
+    failed "the files of the two packages differ"
+
+# The same fields; of Depends, the same packages in any order.
+fields_of() {
+    dpkg-deb --field "$1" Package Version Architecture Maintainer Section Priority Homepage \
+        Recommends Description
+    dpkg-deb --field "$1" Depends | sed 's/ *([^)]*)//g; s/, /\n/g' | sort | sed 's/^/Depends: /'
+}
+fields_of "$package" > "$work/cpack-fields.txt"
+fields_of "$dpkg_package" > "$work/dpkg-fields.txt"
+diff -u "$work/cpack-fields.txt" "$work/dpkg-fields.txt" ||
+    failed "the fields of the two packages differ"
+grep -qx 'Recommends: qt6-wayland' "$work/cpack-fields.txt" || failed "Recommends: qt6-wayland"
+[[ $(grep '^Homepage: ' "$work/cpack-fields.txt") == "Homepage: $(sed -n \
+    's/^CMAKE_PROJECT_HOMEPAGE_URL:STATIC=//p' "$build/cpack/CMakeCache.txt")" ]] ||
+    failed "the Homepage field is not the project's HOMEPAGE_URL"
+
+echo "== hardening-check"
+for deb in "$package" "$dpkg_package"; do
+    rm -rf "$work/unpacked"
+    dpkg-deb --extract "$deb" "$work/unpacked"
+    # Control flow protection (-fcf-protection) is not among Debian 12's hardening flags.
+    echo "$(basename "$deb"):"
+    hardening-check --nocfprotection "$work/unpacked/usr/bin/brimtag" | tail -n +2 ||
+        failed "hardening-check of $(basename "$deb")"
+    echo "  fortified calls: $(nm -D "$work/unpacked/usr/bin/brimtag" | grep -c '_chk@')"
+done
+
+echo "== appstreamcli validate --no-net --pedantic"
+appstreamcli validate --no-net --pedantic \
+    "$work/unpacked/usr/share/metainfo/org.brimtag.BrimTag.metainfo.xml" ||
+    failed "appstreamcli validate"
+
+echo "== lintian --pedantic"
+for deb in "$package" "$dpkg_package"; do
+    lintian --pedantic --info --fail-on error,warning "$deb" > "$work/lintian.txt" 2>&1 ||
+        failed "lintian of $(basename "$deb")"
+    echo "$(basename "$(dirname "$deb")")/$(basename "$deb"):"
+    grep -v 'running with root privileges' "$work/lintian.txt" || true
+done
 if ((status != 0)); then
     echo "FAILED: see above" >&2
     exit "$status"
 fi
-echo "lintian: no error, no warning"
+echo "both packages: the same files and fields, hardened; lintian: no error, no warning"
 
 if ! $try_install; then
     exit 0

@@ -15,7 +15,7 @@ if [[ $(id -u) -ne 0 ]]; then
     exit 1
 fi
 "$here/bench/check_package.sh"
-package="$(ls "$here"/build-package/brimtag_*.deb)"
+package="$(ls "$here"/build-package/cpack/brimtag_*.deb)"
 fresh="$here/build-package/fresh-bookworm"
 if [[ ! -x $fresh/usr/bin/apt-get ]]; then
     command -v mmdebstrap > /dev/null ||

@@ -34,7 +34,7 @@ fi
 echo "format check: ${#files[@]} files follow .clang-format"
 
 # The licence line: "// ..." in C++, "# ..." in CMake and the scripts, .\" ... in the
-# manual page; the first line, or the second after a #! line.
+# manual page; the first line, or the second after a #! or #compdef line.
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     mapfile -t sources < <(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' \
         '*CMakeLists.txt' '*.cmake' '*.sh' '*.1.in' 'packaging/*completion*' '*.zsh' '*.fish' \
@@ -52,7 +52,8 @@ for file in "${sources[@]}"; do
     [[ -f "$file" ]] || continue
     head="$(head -n 2 "$file")"
     first="${head%%$'\n'*}"
-    [[ $first == '#!'* ]] && first="${head#*$'\n'}"
+    # A script's #! line, or zsh's #compdef line of a completion, comes first.
+    [[ $first == '#!'* || $first == '#compdef '* ]] && first="${head#*$'\n'}"
     case "$first" in
     "// $licence" | "# $licence" | ".\\\" $licence") ;;
     *) unlicensed+=("$file") ;;

@@ -51,6 +51,8 @@ test_packages=(
     groff-base
     appstream
     bash-completion
+    zsh
+    fish
     fuse3
     fusefat
     dosfstools
@@ -60,10 +62,13 @@ test_packages=(
     libfaketime
 )
 
-# The Debian package (CPack finds the libraries with dpkg-shlibdeps and file) and its
-# check, bench/check_package.sh; the benchmarks in bench/.
+# The Debian package, by CPack (it finds the libraries with dpkg-shlibdeps and file) and
+# by dpkg-buildpackage (debhelper), and its check, bench/check_package.sh (lintian,
+# hardening-check of devscripts); the benchmarks in bench/.
 package_packages=(
     dpkg-dev
+    debhelper
+    devscripts
     file
     lintian
     python3

@@ -26,14 +26,14 @@ bool writable_folder(const std::string& folder) {
 }
 
 // An installed program sits in <prefix>/bin with its help document in
-// <prefix>/share/doc/brimtag/. Its folder belongs to the package manager even where this
+// <prefix>/share/brimtag/. Its folder belongs to the package manager even where this
 // user may write into it (root), so it is never taken for a portable copy's.
 bool installed_program_folder(const std::string& folder) {
     const std::size_t slash = folder.rfind('/');
     if (slash == std::string::npos || folder.compare(slash, std::string::npos, "/bin") != 0) {
         return false;
     }
-    return exists(join_path(folder.substr(0, slash), "share/doc/brimtag/brimtag.html"));
+    return exists(join_path(folder.substr(0, slash), "share/brimtag/brimtag.html"));
 }
 
 // A file beside the program that this user can use: one to read only must be readable;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <sstream>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -194,6 +195,12 @@ TEST_F(Batch, HelpAndVersionCopyNothing) {
     for (const char* option : {"-f", "-t", "-af", "-ar", "-p", "--version"}) {
         EXPECT_NE(help.standard_output.find(option), std::string::npos) << option;
     }
+    // It fits a terminal of 80 columns and ends where the rest is told.
+    std::istringstream lines(help.standard_output);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), 80u) << line;
+    }
+    EXPECT_TRUE(help.standard_output.ends_with("\nThe manual page: man brimtag\n"));
     const process_result version = run({"--version"});
     EXPECT_EQ(version.exit_status, 0);
     EXPECT_EQ(version.standard_output,

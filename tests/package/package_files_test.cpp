@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What an install gives the system's own tools: the manual page for man, the software
-// centre's entry, and the completion for bash; each checked as cmake --install puts it in
-// place, against the usage text of this build's program.
+// centre's entry, and the completion for bash, zsh and fish; each checked as cmake --install puts
+// it in place, against the usage text of this build's program.
 
+#include "engine/failure_reason.h"
 #include "tests/e2e/run_process.h"
 #include "tests/support/test_support.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <regex>
@@ -123,13 +125,49 @@ TEST_F(package_files_test, the_manual_page_holds_every_option_of_the_usage_text_
     EXPECT_NE(page.find("BrimTag " + program_version()), std::string::npos);
 }
 
+TEST_F(package_files_test, the_manual_page_gives_every_failure_reason_on_a_line_of_its_own) {
+    if (!tool_installed("groff")) {
+        GTEST_SKIP() << "groff is not installed (Debian: groff-base)";
+    }
+    const std::string page =
+        shell("gzip -dc " + quoted(manual_page()) + " | groff -man -Tutf8 -P-cbou -rLL=300n -rHY=0")
+            .standard_output;
+    // The page writes "..." for a name the reason quotes; of the names taken, one name
+    // and a range each have their line.
+    const auto reason_of = [](copy_cause cause, const char* last_name) {
+        copy_failure why;
+        why.cause = cause;
+        why.first_name = "\x01";
+        why.last_name = last_name;
+        std::string text = failure_reason(why);
+        for (std::size_t at; (at = text.find_first_of("\x01\x02")) != std::string::npos;) {
+            text.replace(at, 1, "...");
+        }
+        return text;
+    };
+    std::vector<std::string> reasons{reason_of(copy_cause::names_taken, "\x02")};
+    for (int cause = static_cast<int>(copy_cause::system_error);
+         cause <= static_cast<int>(copy_cause::unexpected); ++cause) {
+        reasons.push_back(reason_of(static_cast<copy_cause>(cause), "\x01"));
+    }
+    // Each its own item of the list, perhaps with a remark in brackets after it.
+    for (const std::string& reason : reasons) {
+        const std::string item = "\xE2\x80\xA2 " + reason;
+        const std::size_t at = page.find(item);
+        EXPECT_TRUE(at != std::string::npos && (page.compare(at + item.size(), 1, "\n") == 0 ||
+                                                page.compare(at + item.size(), 2, " (") == 0))
+            << "no line of its own: " << reason;
+    }
+}
+
 TEST_F(package_files_test, appstreamcli_finds_no_error_in_the_software_centre_entry) {
     if (!tool_installed("appstreamcli")) {
         GTEST_SKIP() << "appstreamcli is not installed (Debian: appstream)";
     }
     const std::string entry = installed("share/metainfo/org.brimtag.BrimTag.metainfo.xml");
     ASSERT_TRUE(entry_exists(entry));
-    const process_result checked = shell("appstreamcli validate --no-net " + quoted(entry));
+    const process_result checked =
+        shell("appstreamcli validate --no-net --pedantic " + quoted(entry));
     EXPECT_EQ(checked.exit_status, 0) << checked.standard_output;
 }
 
@@ -175,42 +213,116 @@ TEST_F(package_files_test, the_software_centre_entry_names_what_is_installed) {
     EXPECT_EQ(pictures, screenshots) << "a screenshot without a caption, size or picture";
 }
 
-// What bash offers when Tab is pressed at the end of the words, in the folder; each reply
-// on a line of its own, sorted.
-std::string completions(const std::string& script, const std::string& folder,
-                        const std::vector<std::string>& words) {
-    std::vector<std::string> arguments{
-        "--norc",
-        "--noprofile",
-        "-c",
-        R"(cd "$1" && source /usr/share/bash-completion/bash_completion && source "$2" || exit 1
-           shift 2
-           COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); COMP_LINE="$*"; COMP_POINT=${#COMP_LINE}
-           _brimtag brimtag "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}" 2> /dev/null
-           ((${#COMPREPLY[@]} == 0)) || printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort)",
-        "bash",
-        folder,
-        script};
-    arguments.insert(arguments.end(), words.begin(), words.end());
-    return run_process("/bin/bash", arguments).standard_output;
+// The replies of a shell's completion, one on a line, sorted: what Tab offers after the
+// words, in the folder.
+std::string sorted_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end;
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (!line.empty()) {
+            lines.push_back(line);
+        }
+        start = end + 1;
+    }
+    std::sort(lines.begin(), lines.end());
+    std::string sorted;
+    for (const std::string& line : lines) {
+        sorted += line + "\n";
+    }
+    return sorted;
 }
 
-TEST_F(package_files_test, bash_completes_options_folders_after_p_and_files_elsewhere) {
+// bash: the completion function called as bash calls it, with bash-completion loaded or
+// without it.
+std::string bash_completions(const std::string& script, const std::string& folder,
+                             const std::vector<std::string>& words, bool with_bash_completion) {
+    std::vector<std::string> arguments{"--norc",
+                                       "--noprofile",
+                                       "-c",
+                                       R"(cd "$1" || exit 1
+           if [[ $3 == yes ]]; then source /usr/share/bash-completion/bash_completion || exit 1; fi
+           source "$2" || exit 1
+           shift 3
+           COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); COMP_LINE="$*"; COMP_POINT=${#COMP_LINE}
+           _brimtag brimtag "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}" 2> /dev/null
+           ((${#COMPREPLY[@]} == 0)) || printf '%s\n' "${COMPREPLY[@]}")",
+                                       "bash",
+                                       folder,
+                                       script,
+                                       with_bash_completion ? "yes" : "no"};
+    arguments.insert(arguments.end(), words.begin(), words.end());
+    return sorted_lines(run_process("/bin/bash", arguments).standard_output);
+}
+
+// zsh: an interactive zsh in a pseudo-terminal (tests/package/zsh_complete.zsh).
+std::string zsh_completions(const std::string& completion_folder, const std::string& folder,
+                            const std::vector<std::string>& words) {
+    std::string command = "cd " + quoted(folder) + " && timeout 60 zsh -f " +
+                          quoted(BRIMTAG_SOURCE_FOLDER "/tests/package/zsh_complete.zsh") + " " +
+                          quoted(completion_folder);
+    for (const std::string& word : words) {
+        command += " " + quoted(word);
+    }
+    return sorted_lines(run_process("/bin/sh", {"-c", command}).standard_output);
+}
+
+// fish: complete -C on the command line; the replies without their descriptions.
+std::string fish_completions(const std::string& script, const std::string& folder,
+                             const std::vector<std::string>& words) {
+    std::string typed;
+    for (const std::string& word : words) {
+        typed += (typed.empty() ? "" : " ") + word;
+    }
+    const std::string line = typed;
+    const std::string command = "cd " + quoted(folder) +
+                                " && fish --no-config -c 'source $argv[1]; complete -C $argv[2]'" +
+                                " " + quoted(script) + " " + quoted(line) + " | cut -f 1";
+    return sorted_lines(run_process("/bin/sh", {"-c", command}).standard_output);
+}
+
+struct completion_case {
+    std::vector<std::string> words;
+    std::string replies;
+};
+
+// A folder of two subfolders and a file beside them.
+class completion_test : public package_files_test {
+protected:
+    void SetUp() override {
+        package_files_test::SetUp();
+        write_file(folder_ / "alps/a.txt", "a");
+        write_file(folder_ / "alto/b.txt", "b");
+        write_file(folder_ / "album.txt", "c");
+    }
+
+    temp_folder folder_;
+};
+
+const std::string short_options = "-af\n-ar\n-f\n-p\n-t\n";
+const std::string long_options = "--dry-run\n--help\n--no-sync\n--undo\n--version\n";
+const std::string type_codes = "-t0\n-t1\n-t2\n-t3\n-tA\n-tD\n-tN\n-ta\n-td\n-tn\n";
+
+TEST_F(completion_test, bash_completes_options_types_folders_after_p_and_files_elsewhere) {
     if (!entry_exists("/usr/share/bash-completion/bash_completion")) {
         GTEST_SKIP() << "bash-completion is not installed";
     }
     const std::string script = installed("share/bash-completion/completions/brimtag");
     ASSERT_TRUE(entry_exists(script));
-    temp_folder folder;
-    write_file(folder / "alps/a.txt", "a");
-    write_file(folder / "alto/b.txt", "b");
-    write_file(folder / "album.txt", "c");
-
-    const struct {
-        std::vector<std::string> words;
-        std::string replies;
-    } cases[] = {
+    const completion_case cases[] = {
         {{"brimtag", "--d"}, "--dry-run\n"},
+        {{"brimtag", "--"}, long_options},
+        {{"brimtag", "-"}, short_options},
+        {{"brimtag", "-a"}, "-af\n-ar\n"},
+        {{"brimtag", "-t"}, type_codes},
+        {{"brimtag", "-tD"}, "-tD\n"},
+        {{"brimtag", "-f"}, ""},
+        {{"brimtag", "-afal"}, ""},
         {{"brimtag", "-pal"}, "-palps/\n-palto/\n"},
         {{"brimtag", "-Pal"}, "-Palps/\n-Palto/\n"},
         {{"brimtag", "-./al"}, "-./alps/\n-./alto/\n"},
@@ -218,16 +330,78 @@ TEST_F(package_files_test, bash_completes_options_folders_after_p_and_files_else
         {{"brimtag", "--no-sync", "-palps", "al"}, "album.txt\nalps\nalto\n"},
         {{"brimtag", "-f3", "alps/"}, "alps/a.txt\n"},
     };
-    for (const auto& one : cases) {
-        EXPECT_EQ(completions(script, folder.str(), one.words), one.replies) << one.words.back();
+    for (const completion_case& one : cases) {
+        EXPECT_EQ(bash_completions(script, folder_.str(), one.words, true), one.replies)
+            << one.words.back();
     }
 
     // Every long option of the usage text is offered.
-    const std::string offered = completions(script, folder.str(), {"brimtag", "--"});
+    const std::string offered = bash_completions(script, folder_.str(), {"brimtag", "--"}, true);
     for (const std::string& option : options_of_usage_text(usage_text())) {
         if (option.rfind("--", 0) == 0) {
             EXPECT_NE(offered.find(option + "\n"), std::string::npos) << option;
         }
+    }
+}
+
+TEST_F(completion_test, bash_completes_without_bash_completion_loaded) {
+    const std::string script = installed("share/bash-completion/completions/brimtag");
+    // Sourcing it defines the completion and fails in nothing.
+    const process_result sourced = run_process(
+        "/bin/bash", {"--norc", "--noprofile", "-c",
+                      "set -e; source \"$1\"; complete -p brimtag; echo sourced", "bash", script});
+    EXPECT_EQ(sourced.exit_status, 0);
+    EXPECT_EQ(sourced.standard_output, "complete -F _brimtag brimtag\nsourced\n");
+
+    const completion_case cases[] = {
+        {{"brimtag", "-"}, short_options},
+        {{"brimtag", "-t"}, type_codes},
+        {{"brimtag", "-pal"}, "-palps/\n-palto/\n"},
+        {{"brimtag", "-f3", "al"}, "album.txt\nalps\nalto\n"},
+    };
+    for (const completion_case& one : cases) {
+        EXPECT_EQ(bash_completions(script, folder_.str(), one.words, false), one.replies)
+            << one.words.back();
+    }
+}
+
+TEST_F(completion_test, zsh_completes_options_types_folders_after_p_and_files_elsewhere) {
+    if (!tool_installed("zsh")) {
+        GTEST_SKIP() << "zsh is not installed";
+    }
+    const std::string completions = installed("share/zsh/vendor-completions");
+    ASSERT_TRUE(entry_exists(completions + "/_brimtag"));
+    const completion_case cases[] = {
+        {{"brimtag", "--d"}, "--dry-run\n"},
+        {{"brimtag", "-"}, long_options + short_options},
+        {{"brimtag", "-a"}, "-af\n-ar\n"},
+        {{"brimtag", "-t"}, type_codes},
+        {{"brimtag", "-pal"}, "-palps\n-palto\n"},
+        {{"brimtag", "-f3", "al"}, "album.txt\nalps\nalto\n"},
+    };
+    for (const completion_case& one : cases) {
+        EXPECT_EQ(zsh_completions(completions, folder_.str(), one.words), one.replies)
+            << one.words.back();
+    }
+}
+
+TEST_F(completion_test, fish_completes_options_types_folders_after_p_and_files_elsewhere) {
+    if (!tool_installed("fish")) {
+        GTEST_SKIP() << "fish is not installed";
+    }
+    const std::string script = installed("share/fish/vendor_completions.d/brimtag.fish");
+    ASSERT_TRUE(entry_exists(script));
+    const completion_case cases[] = {
+        {{"brimtag", "--d"}, "--dry-run\n"},
+        {{"brimtag", "-"}, long_options + short_options},
+        {{"brimtag", "-a"}, "-af\n-ar\n"},
+        {{"brimtag", "-t"}, type_codes},
+        {{"brimtag", "-pal"}, "-palps/\n-palto/\n"},
+        {{"brimtag", "-f3", "al"}, "album.txt\nalps/\nalto/\n"},
+    };
+    for (const completion_case& one : cases) {
+        EXPECT_EQ(fish_completions(script, folder_.str(), one.words), one.replies)
+            << one.words.back();
     }
 }
 

@@ -45,10 +45,10 @@ TEST_F(SettingsLocation, ReadOnlyProgramFolderUsesTheConfigFolder) {
 }
 
 TEST_F(SettingsLocation, InstalledProgramUsesTheConfigFolderEvenWhereItsFolderIsWritable) {
-    // <prefix>/bin/brimtag beside <prefix>/share/doc/brimtag/: root may write into
+    // <prefix>/bin/brimtag beside <prefix>/share/brimtag/: root may write into
     // /usr/bin, but what it leaves there outlives the package.
     const std::string prefix = home / "usr";
-    write_file(prefix + "/share/doc/brimtag/brimtag.html", "<html></html>");
+    write_file(prefix + "/share/brimtag/brimtag.html", "<html></html>");
     write_file(prefix + "/bin/Label.ini", "[brimtag]\n");
     override_program_location(prefix + "/bin", "brimtag");
     EXPECT_EQ(settings_file_path(), config + "/brimtag.ini");

@@ -40,7 +40,7 @@ TEST(install_test, the_install_holds_program_help_menu_entry_and_icon) {
     struct stat info {};
     ASSERT_EQ(::stat(program.c_str(), &info), 0);
     EXPECT_TRUE(info.st_mode & S_IXUSR);
-    const std::string help = prefix / "share/doc/brimtag/brimtag.html";
+    const std::string help = prefix / "share/brimtag/brimtag.html";
     EXPECT_TRUE(entry_exists(help));
     const std::string entry = prefix / "share/applications/org.brimtag.BrimTag.desktop";
     const std::string desktop = read_file(entry);

@@ -103,7 +103,7 @@ TEST(about_text_test, an_empty_field_still_gives_its_line) {
 TEST(help_viewer_test, the_document_is_found_beside_the_program_then_under_its_prefix) {
     temp_folder prefix;
     const std::string help_file = prefix / "bin/brimtag.hlp";
-    const std::string installed = prefix / "share/doc/brimtag/brimtag.html";
+    const std::string installed = prefix / "share/brimtag/brimtag.html";
     write_file(prefix / "bin/brimtag", "");
     write_file(installed, "installed");
     EXPECT_EQ(help_document_url(help_file), file_url_of(installed));

@@ -48,10 +48,10 @@ std::string help_document_path(const std::string& help_file) {
     const std::string name = document_name_of(help_file);
     const std::string beside = join_path(folder_of(help_file), name);
     const std::string installed =
-        std::filesystem::path(join_path(folder_of(help_file), "../share/doc/brimtag/" + name))
+        std::filesystem::path(join_path(folder_of(help_file), "../share/brimtag/" + name))
             .lexically_normal()
             .string();
-    const std::string built_for = join_path(BRIMTAG_INSTALL_DOC_FOLDER, name);
+    const std::string built_for = join_path(BRIMTAG_INSTALL_DATA_FOLDER, name);
     for (const std::string* candidate : {&beside, &installed, &built_for}) {
         if (is_file(*candidate)) {
             return *candidate;

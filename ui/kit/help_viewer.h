@@ -6,9 +6,11 @@
 // The window knows its help file by the classic path, the program's folder + the base name
 // + ".hlp". The document itself is HTML, found by that path's base name + ".html":
 //   1. beside the program (a build folder, or a portable copy), else
-//   2. in share/doc/brimtag/ of the prefix the program is installed under (the program in
+//   2. in share/brimtag/ of the prefix the program is installed under (the program in
 //      <prefix>/bin), else
-//   3. in share/doc/brimtag/ of the prefix this build installs to.
+//   3. in share/brimtag/ of the prefix this build installs to.
+// Not in share/doc/: a system may leave out or delete what is there, and the program needs
+// its document.
 // When none of them exists, the first is handed over all the same: the viewer says what
 // is missing.
 
