@@ -8,7 +8,7 @@ namespace brimtag {
 std::string usage_text() {
     return "Usage: brimtag [OPTION]... FILE...\n"
            "Copies every FILE into the target folder under a new name; nothing is replaced.\n"
-           "A name is: base name, front text, counter or date-time stamp, rear text, extension.\n"
+           "A name: base name, front text, counter or date-time stamp, rear text, extension.\n"
            "\n"
            "  -f<n>         counter width, a number of at least 1           -f3\n"
            "  -t<code>      counter of digits (0, N, n), capitals (1, A)\n"
@@ -16,7 +16,7 @@ std::string usage_text() {
            "  -t3<format>   date-time stamp of the start (also -tD, -td)    -t3yymmdd\n"
            "  -t4<format>   each FILE's modification time in that format    -t4yymmdd\n"
            "  -t5<format>   when each photo was taken (EXIF), else its\n"
-           "                modification time                               -t5_yymmdd_hhnnss\n"
+           "                modification time                               -t5yymmdd_hhnnss\n"
            "  -af<text>     front text, before the counter                  -af_\n"
            "  -ar<text>     rear text, after the counter                    -ar_copy\n"
            "  -p<folder>    target folder                                   -p/home/me/out\n"

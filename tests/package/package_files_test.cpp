@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <regex>
 #include <string>
@@ -137,18 +138,20 @@ TEST_F(package_files_test, the_manual_page_gives_every_failure_reason_on_a_line_
     const auto reason_of = [](copy_cause cause, const char* last_name) {
         copy_failure why;
         why.cause = cause;
-        why.first_name = "\x01";
+        why.first_name = "FIRST";
         why.last_name = last_name;
         std::string text = failure_reason(why);
-        for (std::size_t at; (at = text.find_first_of("\x01\x02")) != std::string::npos;) {
-            text.replace(at, 1, "...");
+        for (const char* name : {"FIRST", "LAST"}) {
+            for (std::size_t at; (at = text.find(name)) != std::string::npos;) {
+                text.replace(at, std::strlen(name), "...");
+            }
         }
         return text;
     };
-    std::vector<std::string> reasons{reason_of(copy_cause::names_taken, "\x02")};
+    std::vector<std::string> reasons{reason_of(copy_cause::names_taken, "LAST")};
     for (int cause = static_cast<int>(copy_cause::system_error);
          cause <= static_cast<int>(copy_cause::unexpected); ++cause) {
-        reasons.push_back(reason_of(static_cast<copy_cause>(cause), "\x01"));
+        reasons.push_back(reason_of(static_cast<copy_cause>(cause), "FIRST"));
     }
     // Each its own item of the list, perhaps with a remark in brackets after it.
     for (const std::string& reason : reasons) {
@@ -306,7 +309,7 @@ protected:
 
 const std::string short_options = "-af\n-ar\n-f\n-p\n-t\n";
 const std::string long_options = "--dry-run\n--help\n--no-sync\n--undo\n--version\n";
-const std::string type_codes = "-t0\n-t1\n-t2\n-t3\n-tA\n-tD\n-tN\n-ta\n-td\n-tn\n";
+const std::string type_codes = "-t0\n-t1\n-t2\n-t3\n-t4\n-t5\n-tA\n-tD\n-tN\n-ta\n-td\n-tn\n";
 
 TEST_F(completion_test, bash_completes_options_types_folders_after_p_and_files_elsewhere) {
     if (!entry_exists("/usr/share/bash-completion/bash_completion")) {
