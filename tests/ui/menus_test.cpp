@@ -11,6 +11,8 @@
 #include "ui/kit/message_box.h"
 
 #include <QMenu>
+#include <cstdlib>
+#include <sys/stat.h>
 
 namespace brimtag::testing {
 namespace {
@@ -93,6 +95,38 @@ TEST_F(menus_test, the_about_box_reads_the_version_record_and_its_help_leaves_it
               (std::vector<press>{{message_button::help, true}, {message_button::ok, false}}));
     EXPECT_EQ(take_recorded_help_urls(),
               std::vector<std::string>{file_url_of(program_ / "brimtag.html")});
+}
+
+TEST_F(menus_test, help_says_so_when_the_desktop_finds_no_program_for_the_document) {
+    // Stand-ins for xdg-open: each notes the URL it was handed and answers with the exit
+    // status of xdg-open that found no program (3), showed the document (0), or met a
+    // program that failed (4).
+    record_help_instead_of_opening(false);
+    temp_folder bin;
+    const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    ::setenv("PATH", (bin.str() + ":" + path).c_str(), 1);
+    write_file(program_ / "brimtag.html", "<p>help</p>");
+    const std::string no_program =
+        "No program was found to show the help document " + (program_ / "brimtag.html");
+    const struct {
+        int exit_status;
+        std::vector<std::string> boxes;
+    } cases[] = {{3, {no_program}}, {0, {}}, {4, {}}};
+    for (const auto& one : cases) {
+        write_file(bin / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" > \"$0.url\"\nexit " +
+                                         std::to_string(one.exit_status) + "\n");
+        ::chmod((bin / "xdg-open").c_str(), 0755);
+        answer_message_boxes_in_advance({message_button::ok});
+        form().mnu_Help_Help->action()->trigger();
+        wait_for_help_openers();
+        std::vector<std::string> boxes;
+        for (const shown_message_box& shown : take_shown_message_boxes()) {
+            boxes.push_back(shown.text);
+        }
+        EXPECT_EQ(boxes, one.boxes) << "exit status " << one.exit_status;
+        EXPECT_EQ(read_file(bin / "xdg-open.url"), file_url_of(program_ / "brimtag.html") + "\n");
+    }
+    ::setenv("PATH", path.c_str(), 1);
 }
 
 TEST(about_text_test, an_empty_field_still_gives_its_line) {

@@ -12,6 +12,7 @@
 #include "ui/kit/message_box.h"
 #include "ui/version_record.h"
 
+#include <QPointer>
 #include <exception>
 
 namespace brimtag {
@@ -40,10 +41,23 @@ void frm_Main::mnu_Help_Help_Click() {
         }
         std::string failure;
         try {
-            if (!show_help_contents(HelpFile)) {
-                // Said with the document's path: the one a user can open by other means.
-                failure = "No program was found to show the help document " +
-                          help_document_path(HelpFile);
+            // Said with the document's path: the one a user can open by other means; at
+            // once when the desktop has no opener at all, or when the opener answers that
+            // it found no program (the window may be gone by then).
+            const std::string no_program =
+                "No program was found to show the help document " + help_document_path(HelpFile);
+            const QPointer<QWidget> window = form_->widget();
+            const auto no_viewer = [no_program, window] {
+                try {
+                    if (!window.isNull()) {
+                        show_help_failure(no_program, window);
+                    }
+                } catch (const std::exception&) {
+                    // The box could not be shown; nothing else is left to do.
+                }
+            };
+            if (!show_help_contents(HelpFile, no_viewer)) {
+                failure = no_program;
             }
         } catch (const std::exception& error) {
             failure = error.what();
