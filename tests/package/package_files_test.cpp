@@ -163,6 +163,33 @@ TEST_F(package_files_test, the_manual_page_gives_every_failure_reason_on_a_line_
     }
 }
 
+// The packages that building and running need, by the set-up script, are those the
+// Debian source package builds with (g++ comes with build-essential).
+TEST(debian_source_package, builds_with_every_package_the_set_up_installs_to_build_and_run) {
+    const std::string setup = read_file(BRIMTAG_SOURCE_FOLDER "/scripts/setup.sh");
+    const std::string control = read_file(BRIMTAG_SOURCE_FOLDER "/debian/control");
+    const std::size_t list = setup.find("\nrun_packages=(\n");
+    ASSERT_NE(list, std::string::npos);
+    const std::size_t end = setup.find("\n)", list);
+    const std::size_t depends = control.find("\nBuild-Depends:");
+    ASSERT_NE(depends, std::string::npos);
+    const std::string build_depends =
+        control.substr(depends, control.find("\nStandards-Version:") - depends);
+    const std::regex package_line(R"(\n +([a-z0-9.+-]+))");
+    const std::string packages = setup.substr(list, end - list);
+    int listed = 0;
+    for (std::sregex_iterator at(packages.begin(), packages.end(), package_line), stop; at != stop;
+         ++at) {
+        ++listed;
+        const std::string package = (*at)[1];
+        if (package != "g++") {
+            EXPECT_TRUE(std::regex_search(build_depends, std::regex("[ \n]" + package + "[ ,]")))
+                << package << " is not in Build-Depends of debian/control";
+        }
+    }
+    EXPECT_GT(listed, 1);
+}
+
 TEST_F(package_files_test, appstreamcli_finds_no_error_in_the_software_centre_entry) {
     if (!tool_installed("appstreamcli")) {
         GTEST_SKIP() << "appstreamcli is not installed (Debian: appstream)";
