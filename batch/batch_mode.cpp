@@ -10,8 +10,10 @@
 #include "batch/weakest_way_notice.h"
 #include "engine/copy_engine.h"
 #include "engine/overlap_run.h"
+#include "journal/incomplete_copies.h"
 #include "journal/journal_store.h"
 #include "journal/journaled_run.h"
+#include "journal/undo_run.h"
 #include "platform/command_line.h"
 #include "platform/descriptor_limit.h"
 #include "platform/exit_status.h"
@@ -137,6 +139,11 @@ int run_batch_mode(const batch_result_shower& show_result) {
     std::optional<std::string> cannot_undo;
     batch_reasons reasons;
     reasons.set_no_target_reason(no_target_reason);
+    // Copies a stopped run left partial in the target folder, told before this run adds
+    // its own beside them.
+    for (const std::string& path : incomplete_copies_in(journal_folder_path(), va_str_Path_To)) {
+        say(quoted_for_display(path) + " " + incomplete_text);
+    }
     {
         journaled_run journal(journal_folder_path());
         const copy_scope telling(&reasons);

@@ -38,6 +38,11 @@ void copy_events::name_taken(named_copy copy) const {
     to_every_observer([&](copy_observer& observer) { observer.copy_named(copy); });
 }
 
+void copy_events::writing_in_place(named_copy copy) const {
+    copy.source = source_;
+    to_every_observer([&](copy_observer& observer) { observer.writing_in_place(copy); });
+}
+
 void copy_events::file_not_copied(const copy_failure& why, int error_line) const {
     to_every_observer(
         [&](copy_observer& observer) { observer.file_not_copied(source_, why, error_line); });

@@ -25,6 +25,8 @@ public:
     void taking_name(const std::string& folder, const std::string& name) const;
     // The copy bears its name; the source is this object's own.
     void name_taken(named_copy copy) const;
+    // The in-place way's copy bears its name before its first byte.
+    void writing_in_place(named_copy copy) const;
     void file_not_copied(const copy_failure& why, int error_line) const;
     void way_chosen(const std::string& folder, copy_way way) const;
     void folder_not_synced(const std::string& folder, const std::error_code& error) const;

@@ -68,6 +68,10 @@ public:
     // The copy of the source now bears the name.
     virtual void name_taken(std::string_view /*source*/, const std::string& /*folder*/,
                             const std::string& /*name*/) {}
+    // A copy of the in-place way (copy_way::in_place) was just created under this name and
+    // holds no byte yet; until copy_named tells of it, a kill -9 or a power cut leaves it
+    // partial under that name.
+    virtual void writing_in_place(const named_copy& /*copy*/) {}
     // The same moment, with the folder and the file as the engine holds them, for an
     // observer that would otherwise have to look them up again; by default, name_taken.
     virtual void copy_named(const named_copy& copy) {

@@ -281,6 +281,19 @@ void safe_copy::tell_named(const target_folder& folder, const std::string& name,
                                   file_info_known_ ? &file_info_ : nullptr});
 }
 
+// Before the first byte: the journal names the file, so that a later run can tell it apart
+// should a kill leave it partial.
+void safe_copy::tell_writing_in_place(const target_folder& folder, const std::string& name,
+                                      int file_fd) {
+    struct stat file {};
+    dev_t device = 0;
+    ino_t inode = 0;
+    if (::fstat(file_fd, &file) != 0 || !folder.identity(device, inode)) {
+        return;
+    }
+    events_.writing_in_place(named_copy{{}, folder_, folder.fd(), device, inode, name, &file});
+}
+
 int safe_copy::take_with_temporary(const target_folder& folder, const std::string& name) {
     int outcome = 0;
     switch (way_) {
@@ -312,6 +325,7 @@ std::optional<copy_failure> safe_copy::take_in_place(const target_folder& folder
                    : std::optional<copy_failure>(target_failure(errno, folder_fd_.get(), name));
     }
     keep_for_signals(name);
+    tell_writing_in_place(folder, name, file.get());
     if (::lseek(source_fd_.get(), 0, SEEK_SET) != 0) {
         copy_failure why = last_failure();
         remove_in_place(folder_fd_.get(), name, file.get());

@@ -90,6 +90,7 @@ private:
     std::optional<copy_failure> take_in_place(const target_folder& folder, const std::string& name,
                                               take_result& result);
     void tell_named(const target_folder& folder, const std::string& name, int file_fd);
+    void tell_writing_in_place(const target_folder& folder, const std::string& name, int file_fd);
     int take_with_temporary(const target_folder& folder, const std::string& name);
     void keep_for_signals(const std::string& name);
     void forget_for_signals();

@@ -42,10 +42,31 @@ entry_state check_entry(int folder_fd, const journal_entry& entry, int& error) {
         error = errno;
         return error == ENOENT ? entry_state::gone : entry_state::unanswered;
     }
-    if (!S_ISREG(mode) || !is_same_file(entry.identity, now)) {
+    const bool same =
+        entry.partial ? is_same_inode(entry.identity, now) : is_same_file(entry.identity, now);
+    if (!S_ISREG(mode) || !same) {
         return entry_state::changed;
     }
     return entry_state::same;
+}
+
+std::vector<std::size_t> entries_still_same(const journal_folder& folder) {
+    std::vector<std::size_t> same;
+    int error = 0;
+    const unique_fd fd = open_folder_without_symlinks(folder.path, error);
+    if (!fd.is_open()) {
+        return same;
+    }
+    for (std::size_t i = 0; i < folder.files.size(); ++i) {
+        const journal_entry& entry = folder.files[i];
+        if (entry.partial && !stayed_partial(folder, i)) {
+            continue; // its file line speaks for it
+        }
+        if (check_entry(fd.get(), entry, error) == entry_state::same) {
+            same.push_back(i);
+        }
+    }
+    return same;
 }
 
 } // namespace brimtag

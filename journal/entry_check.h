@@ -8,7 +8,9 @@
 #include "journal/journal_format.h"
 #include "platform/unique_fd.h"
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace brimtag {
 
@@ -24,5 +26,10 @@ enum class entry_state {
 };
 
 entry_state check_entry(int folder_fd, const journal_entry& entry, int& error);
+
+// The entries of a journal's folder that are still the same now, by index; a partial
+// entry that became whole is left to its file line. Nothing when the folder cannot be
+// opened.
+std::vector<std::size_t> entries_still_same(const journal_folder& folder);
 
 } // namespace brimtag

@@ -72,7 +72,9 @@ entry_removal remove_entry_if_same(int folder_fd, const journal_entry& entry) {
     if (!read_identity(pin.get(), "", now, mode) || ::fstat(pin.get(), &pinned) != 0) {
         return failed(errno);
     }
-    if (!S_ISREG(mode) || !is_same_file(entry.identity, now)) {
+    const bool same =
+        entry.partial ? is_same_inode(entry.identity, now) : is_same_file(entry.identity, now);
+    if (!S_ISREG(mode) || !same) {
         return entry_removal{outcome::changed, 0, {}};
     }
     std::string moved;

@@ -49,6 +49,10 @@ bool read_identity(int folder_fd, const char* name, file_identity& identity, mod
     return true;
 }
 
+bool is_same_inode(const file_identity& recorded, const file_identity& now) {
+    return recorded.device == now.device && recorded.inode == now.inode;
+}
+
 bool is_same_file(const file_identity& recorded, const file_identity& now) {
     if (recorded.device != now.device || recorded.inode != now.inode || recorded.size != now.size ||
         recorded.mtime_seconds != now.mtime_seconds ||

@@ -45,5 +45,7 @@ bool read_identity(int folder_fd, const char* name, file_identity& identity, mod
 // Whether the file now is the one recorded: what the record holds is compared, so a
 // record of an older journal is compared by inode, size and modification time alone.
 bool is_same_file(const file_identity& recorded, const file_identity& now);
+// For a copy noted before its first byte (a partial line): its device and inode alone.
+bool is_same_inode(const file_identity& recorded, const file_identity& now);
 
 } // namespace brimtag

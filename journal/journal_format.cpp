@@ -123,6 +123,10 @@ std::string journal_folder_line(std::string_view folder) {
 
 std::string journal_file_line(const journal_entry& entry, int version) {
     const file_identity& id = entry.identity;
+    if (entry.partial) {
+        return "partial " + journal_escape(entry.name) + " " + std::to_string(id.device) + " " +
+               std::to_string(id.inode) + "\n";
+    }
     std::string line = "file " + journal_escape(entry.name) + " " + std::to_string(id.device) +
                        " " + std::to_string(id.inode) + " " + std::to_string(id.size) + " " +
                        time_text(id.mtime_seconds, id.mtime_nanoseconds);
@@ -131,6 +135,23 @@ std::string journal_file_line(const journal_entry& entry, int version) {
                 time_text(id.has_birth_time, id.btime_seconds, id.btime_nanoseconds);
     }
     return line + "\n";
+}
+
+std::string journal_entry_path(const std::string& folder, const std::string& name) {
+    return folder == "/" ? folder + name : folder + "/" + name;
+}
+
+bool stayed_partial(const journal_folder& folder, std::size_t index) {
+    const journal_entry& partial = folder.files[index];
+    for (std::size_t later = index + 1; later < folder.files.size(); ++later) {
+        const journal_entry& entry = folder.files[later];
+        if (!entry.partial && entry.name == partial.name &&
+            entry.identity.device == partial.identity.device &&
+            entry.identity.inode == partial.identity.inode) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::string journal_end_line() {

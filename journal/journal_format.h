@@ -8,6 +8,10 @@
 //                                  a file the run gave that name in the current folder;
 //                                  each time <seconds>.<nanoseconds>, the change and birth
 //                                  times "-" where they are not known
+//   partial <name> <device> <inode>
+//                                  a copy written in place under its name, noted before
+//                                  its first byte; a file line of the same name and inode
+//                                  follows once it is whole
 //   folder <folder>                the files after it went into another folder (the
 //                                  target folder was changed while the run went on)
 //   end                            the run ended and its journal reached the disk
@@ -38,7 +42,8 @@ inline constexpr int journal_version_without_change_times = 1;
 
 struct journal_entry {
     std::string name;
-    file_identity identity;
+    file_identity identity; // of a partial line: the device and inode alone
+    bool partial = false;
 
     bool operator==(const journal_entry&) const = default;
 };
@@ -55,7 +60,7 @@ struct run_journal {
     bool ended = false;
     int version = journal_version; // the format it was read in, or is written in
 
-    std::size_t file_count() const;
+    std::size_t file_count() const; // the entries, partial lines included
     bool operator==(const run_journal&) const = default;
 };
 
@@ -73,6 +78,13 @@ std::string journal_header_line(std::string_view folder, int version = journal_v
 std::string journal_folder_line(std::string_view folder);
 std::string journal_file_line(const journal_entry& entry, int version = journal_version);
 std::string journal_end_line();
+
+// The path of a name inside a journal's folder.
+std::string journal_entry_path(const std::string& folder, const std::string& name);
+
+// Whether a partial entry of the folder never became whole: no file line of its name and
+// inode follows it.
+bool stayed_partial(const journal_folder& folder, std::size_t index);
 
 // The whole text of a journal, as the writer writes it.
 std::string format_journal(const run_journal& journal);

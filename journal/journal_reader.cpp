@@ -96,6 +96,10 @@ public:
         if (fields[0] == "file" && fields.size() == file_fields) {
             return take_file(fields);
         }
+        if (fields[0] == "partial" && fields.size() == 4 &&
+            journal_.version != journal_version_without_change_times) {
+            return take_partial(fields);
+        }
         if (fields[0] == "folder" && fields.size() == 2) {
             return take_folder(fields[1]);
         }
@@ -130,6 +134,25 @@ private:
             return "a folder that is not an absolute path without \".\" or \"..\"";
         }
         journal_.folders.push_back(journal_folder{*path, {}});
+        return {};
+    }
+
+    std::string take_partial(const std::vector<std::string_view>& fields) {
+        journal_entry entry;
+        entry.partial = true;
+        const std::optional<std::string> name = journal_unescape(fields[1]);
+        if (!name || !is_journal_file_name(*name)) {
+            return "a partial copy's name that is no plain file name";
+        }
+        entry.name = *name;
+        const std::optional<std::uint64_t> device = read_number(fields[2]);
+        const std::optional<std::uint64_t> inode = read_number(fields[3]);
+        if (!device || !inode) {
+            return "a partial copy's device or inode that is no number";
+        }
+        entry.identity.device = *device;
+        entry.identity.inode = *inode;
+        journal_.folders.back().files.push_back(std::move(entry));
         return {};
     }
 

@@ -115,19 +115,39 @@ void journal_writer::record(const std::string& folder_path, int folder_fd, const
 void journal_writer::record(const std::string& folder_path, int folder_fd, dev_t folder_device,
                             ino_t folder_inode, const std::string& name,
                             const file_identity& identity) {
-    if (failed_ || finished_ || !is_journal_file_name(name)) {
-        return;
-    }
     try {
-        if (!enter_folder(folder_path, folder_fd, folder_device, folder_inode) ||
-            (!started_ && !start())) {
-            return;
-        }
-        append(pending_header_ + journal_file_line(journal_entry{name, identity}));
-        pending_header_.clear();
+        record_entry(folder_path, folder_fd, folder_device, folder_inode,
+                     journal_entry{name, identity, false});
     } catch (...) {
         fail_out_of_memory();
     }
+}
+
+void journal_writer::record_partial(const std::string& folder_path, int folder_fd,
+                                    dev_t folder_device, ino_t folder_inode,
+                                    const std::string& name, const struct stat& file) {
+    try {
+        journal_entry entry{name, {}, true};
+        entry.identity.device = static_cast<std::uint64_t>(file.st_dev);
+        entry.identity.inode = static_cast<std::uint64_t>(file.st_ino);
+        record_entry(folder_path, folder_fd, folder_device, folder_inode, entry);
+    } catch (...) {
+        fail_out_of_memory();
+    }
+}
+
+void journal_writer::record_entry(const std::string& folder_path, int folder_fd,
+                                  dev_t folder_device, ino_t folder_inode,
+                                  const journal_entry& entry) {
+    if (failed_ || finished_ || !is_journal_file_name(entry.name)) {
+        return;
+    }
+    if (!enter_folder(folder_path, folder_fd, folder_device, folder_inode) ||
+        (!started_ && !start())) {
+        return;
+    }
+    append(pending_header_ + journal_file_line(entry));
+    pending_header_.clear();
 }
 
 bool journal_writer::enter_folder(const std::string& folder_path, int folder_fd,

@@ -9,6 +9,7 @@
 // stops, keeps the lines written so far whole, and hands out why once.
 
 #include "journal/file_identity.h"
+#include "journal/journal_format.h"
 #include "platform/unique_fd.h"
 
 #include <optional>
@@ -37,6 +38,10 @@ public:
                 ino_t folder_inode, const std::string& name, const file_identity& identity);
     // The same for a folder known by its path alone, which is opened to look at the name.
     void record(const std::string& folder_path, const std::string& name);
+    // A copy written in place that has just taken its name, before its first byte: named
+    // by its device and inode alone, so that a kill leaving it partial can be told later.
+    void record_partial(const std::string& folder_path, int folder_fd, dev_t folder_device,
+                        ino_t folder_inode, const std::string& name, const struct stat& file);
 
     // "end", then the journal and its folder synced; later records are left out.
     void finish();
@@ -50,6 +55,8 @@ public:
 
 private:
     const struct stat* held_folder(const std::string& folder_path);
+    void record_entry(const std::string& folder_path, int folder_fd, dev_t folder_device,
+                      ino_t folder_inode, const journal_entry& entry);
     bool start();
     bool enter_folder(const std::string& folder_path, int folder_fd, dev_t folder_device,
                       ino_t folder_inode);

@@ -41,6 +41,15 @@ void journaled_run::recorder::copy_named(const named_copy& copy) {
                         copy.name, identity);
 }
 
+void journaled_run::recorder::writing_in_place(const named_copy& copy) {
+    if (innermost_run != &run_ || copy.folder_fd < 0 || copy.file == nullptr ||
+        copy.folder_device == 0) {
+        return;
+    }
+    run_.writer_.record_partial(copy.folder, copy.folder_fd, copy.folder_device, copy.folder_inode,
+                                copy.name, *copy.file);
+}
+
 std::optional<std::string> journaled_run::finish() {
     writer_.finish();
     if (std::optional<std::string> failure = writer_.take_failure()) {

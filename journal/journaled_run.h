@@ -31,6 +31,7 @@ private:
     public:
         explicit recorder(journaled_run& run) : run_(run) {}
         void copy_named(const named_copy& copy) override;
+        void writing_in_place(const named_copy& copy) override;
 
     private:
         journaled_run& run_;

@@ -15,10 +15,6 @@
 namespace brimtag {
 namespace {
 
-std::string path_in(const std::string& folder, const std::string& name) {
-    return folder == "/" ? folder + name : folder + "/" + name;
-}
-
 // Why a file is kept when its folder cannot be opened: a folder that is gone takes its
 // files with it; one that is now reached through a symlink or a file is not the folder the
 // run wrote into.
@@ -35,16 +31,7 @@ kept_file kept_for_folder(const std::string& path, int error) {
 std::size_t count_removable(const run_journal& journal) {
     std::size_t count = 0;
     for (const journal_folder& folder : journal.folders) {
-        int error = 0;
-        const unique_fd fd = open_folder_without_symlinks(folder.path, error);
-        if (!fd.is_open()) {
-            continue;
-        }
-        for (const journal_entry& entry : folder.files) {
-            if (check_entry(fd.get(), entry, error) == entry_state::same) {
-                ++count;
-            }
-        }
+        count += entries_still_same(folder).size();
     }
     return count;
 }
@@ -52,8 +39,12 @@ std::size_t count_removable(const run_journal& journal) {
 void undo_folder(const journal_folder& folder, undo_report& report) {
     int error = 0;
     const unique_fd fd = open_folder_without_symlinks(folder.path, error);
-    for (const journal_entry& entry : folder.files) {
-        const std::string path = path_in(folder.path, entry.name);
+    for (std::size_t i = 0; i < folder.files.size(); ++i) {
+        const journal_entry& entry = folder.files[i];
+        if (entry.partial && !stayed_partial(folder, i)) {
+            continue; // its file line speaks for it
+        }
+        const std::string path = journal_entry_path(folder.path, entry.name);
         if (!fd.is_open()) {
             report.kept.push_back(kept_for_folder(path, error));
             continue;
@@ -62,6 +53,9 @@ void undo_folder(const journal_folder& folder, undo_report& report) {
         switch (removal.result) {
         case entry_removal::outcome::removed:
             ++report.removed;
+            if (entry.partial) {
+                report.incomplete.push_back(path);
+            }
             break;
         case entry_removal::outcome::changed:
             report.kept.push_back(kept_file{path, kept_reason::changed, {}});
@@ -70,8 +64,8 @@ void undo_folder(const journal_folder& folder, undo_report& report) {
             report.kept.push_back(kept_file{path, kept_reason::gone, {}});
             break;
         case entry_removal::outcome::displaced:
-            report.kept.push_back(
-                kept_file{path_in(folder.path, removal.left_as), kept_reason::displaced, path});
+            report.kept.push_back(kept_file{journal_entry_path(folder.path, removal.left_as),
+                                            kept_reason::displaced, path});
             break;
         case entry_removal::outcome::unanswered:
             report.kept.push_back(
@@ -185,6 +179,9 @@ std::vector<std::string> undo_report_lines(const undo_report& report) {
         if (!report.problem.empty()) {
             lines.push_back(report.problem);
         }
+    }
+    for (const std::string& path : report.incomplete) {
+        lines.push_back("removed [" + path + "]: " + incomplete_text);
     }
     if (report.compared_as_before) {
         lines.emplace_back(older_journal_text);

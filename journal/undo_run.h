@@ -36,6 +36,10 @@ struct undo_candidate {
 
 undo_candidate find_undo_candidate(const std::string& journal_folder);
 
+// Said of a copy written in place by a run that was stopped before it was whole.
+inline constexpr const char* incomplete_text =
+    "may be incomplete: the run that wrote it was stopped";
+
 inline constexpr const char* older_journal_text =
     "This run's journal is of an older format: its files were compared by inode, size and "
     "modification time only.";
@@ -71,6 +75,8 @@ struct undo_report {
     // The journal is of the format without change and birth times: its files were
     // compared by inode, size and modification time alone, as that format allows.
     bool compared_as_before = false;
+    // Removed files that the run was writing in place when it was stopped.
+    std::vector<std::string> incomplete;
 };
 
 // "3 removed, 1 kept"
@@ -78,7 +84,8 @@ std::string undo_counts_text(const undo_report& report);
 
 // The undo reported as a run is: "BrimTag undo done: 3 removed, 0 kept" alone, or
 // "BrimTag undo: 2 removed, 1 kept", a line for each file kept and why, and why the run
-// could not be marked undone; last, for a journal of the older format, the line
+// could not be marked undone; then "removed [path]: may be incomplete: ..." for each copy
+// the stopped run was writing in place; last, for a journal of the older format, the line
 // older_journal_text. Shown escaped by whoever shows them.
 std::vector<std::string> undo_report_lines(const undo_report& report);
 bool undo_left_something(const undo_report& report);

@@ -39,7 +39,11 @@ TEST(JournalFormat, AJournalReadsBackAsItWasWritten) {
         {"/home/me/out dir",
          {{"a 1.txt", {2049, 7, 5, 1766224000, 120, true, 1766224001, 5, true, 1766224001, 4}},
           {"b%.txt", {2049, 8, 0, -86400, 999999999, true, 1766224002, 0, false, 0, 0}}}});
-    journal.folders.push_back({"/", {{"c", {1, 2, 3, 0, 0}}}});
+    journal.folders.push_back({"/",
+                               {{"big", {1, 5}, true},
+                                {"c", {1, 2, 3, 0, 0}},
+                                {"big", {1, 5, 9, 0, 0}},
+                                {"cut", {1, 6}, true}}});
     journal.ended = true;
     const std::string text = format_journal(journal);
     EXPECT_EQ(text, "brimtag-journal 2 /home/me/out%20dir\n"
@@ -47,11 +51,17 @@ TEST(JournalFormat, AJournalReadsBackAsItWasWritten) {
                     "1766224001.000000004\n"
                     "file b%25.txt 2049 8 0 -86400.999999999 1766224002.000000000 -\n"
                     "folder /\n"
+                    "partial big 1 5\n"
                     "file c 1 2 3 0.000000000 - -\n"
+                    "file big 1 5 9 0.000000000 - -\n"
+                    "partial cut 1 6\n"
                     "end\n");
     const journal_reading reading = read_journal(text);
     ASSERT_TRUE(reading.journal) << reading.problem;
     EXPECT_EQ(*reading.journal, journal);
+    // The first partial copy became whole; the last one never did.
+    EXPECT_FALSE(stayed_partial(journal.folders[1], 0));
+    EXPECT_TRUE(stayed_partial(journal.folders[1], 3));
 }
 
 TEST(JournalFormat, AJournalOfTheFormatWithoutChangeTimesIsStillRead) {
@@ -94,6 +104,9 @@ TEST(JournalFormat, DamagedAndHostileJournalsAreRefusedWithTheLineAndWhy) {
         {good, "line 1: no run journal header"},
         {"brimtag-journal 3 /out\n", "line 1: journal format 3, which this BrimTag cannot read"},
         {"brimtag-journal 2 /out\n" + good, "line 2: no line of a run journal"},
+        {"brimtag-journal 1 /out\npartial a 1 2\n", "line 2: no line of a run journal"},
+        {"brimtag-journal 2 /out\npartial a/b 1 2\n", "line 2: a partial copy's name"},
+        {"brimtag-journal 2 /out\npartial a 1 x\n", "line 2: a partial copy's device"},
         {"brimtag-journal 2 /out\nfile a 1 2 3 4.000000000 5 -\n", "line 2: a change or birth"},
         {"brimtag-journal 2 /out\nfile a 1 2 3 4.000000000 - 6.00\n", "line 2: a change or birth"},
         {"brimtag-journal 1 out\n", "line 1: a folder that is not an absolute path"},
