@@ -26,9 +26,9 @@ void batch_reasons::file_not_copied(std::string_view source, const copy_failure&
         (no_target ? no_target_reason_ : failure_reason(why)));
 }
 
-void batch_reasons::name_taken(std::string_view /*source*/, const std::string& /*folder*/,
-                               const std::string& /*name*/) {
+void batch_reasons::copy_named(const named_copy& copy) {
     ++copied_;
+    folders_.add(copy);
 }
 
 void batch_reasons::folder_not_synced(const std::string& folder, const std::error_code& error) {
@@ -46,6 +46,8 @@ void batch_reasons::print_summary(const std::string& folder) const {
     if (folder.empty()) {
         say(counts + rest + " (" +
             (no_target_reason_.empty() ? "no target folder was given" : no_target_reason_) + ")");
+    } else if (folders_.folder_count() > 1) {
+        say(counts + rest + ": " + folders_.counts_text());
     } else {
         say(counts + " into " + quoted_for_display(folder) + rest);
     }

@@ -5,6 +5,7 @@
 // one line a file, as it happens, and a summary at the end. Standard output keeps the
 // result lines alone, so scripts that read them read what they always did.
 
+#include "batch/copies_per_folder.h"
 #include "engine/copy_observer.h"
 
 #include <string>
@@ -15,13 +16,15 @@ class batch_reasons : public copy_observer {
 public:
     // "brimtag: cannot copy '<path>': <reason>"
     void file_not_copied(std::string_view source, const copy_failure& why, int error_line) override;
-    void name_taken(std::string_view source, const std::string& folder,
-                    const std::string& name) override;
+    // Counted by the folder it went into (copies_per_folder.h).
+    void copy_named(const named_copy& copy) override;
     // "brimtag: cannot sync the folder '<path>': <reason>; after a power cut its newest names
     // may be missing"
     void folder_not_synced(const std::string& folder, const std::error_code& error) override;
 
     // "brimtag: 12 copied into '<folder>', 3 not copied"; nothing when no file was named.
+    // When the folder's path led to another folder during the run: "brimtag: 2000 copied,
+    // 0 not copied: 387 into '<folder moved away>', 1613 into '<the folder there now>'".
     void print_summary(const std::string& folder) const;
 
     // Why the run has no target folder, when an argument named one that cannot be used
@@ -31,6 +34,7 @@ public:
 
 private:
     std::string no_target_reason_;
+    copies_per_folder folders_;
     int copied_ = 0;
     int not_copied_ = 0;
 };

@@ -3,6 +3,7 @@
 
 #include "journal/journal_format.h"
 #include "journal/journal_store.h"
+#include "platform/descriptor_path.h"
 
 #include "engine/copy_events.h"
 #include "platform/sync_folder.h"
@@ -23,16 +24,12 @@ namespace {
 // The folder's own path, symlinks resolved, from what the descriptor is open on; the path
 // the run knows, resolved, where /proc cannot tell. Empty when neither gives a plain path.
 std::string own_path(const std::string& folder_path, int folder_fd) {
-    std::array<char, 64> link{};
-    std::snprintf(link.data(), link.size(), "/proc/self/fd/%d", folder_fd);
-    std::array<char, PATH_MAX> target{};
-    const ssize_t length = ::readlink(link.data(), target.data(), target.size());
-    std::string path;
-    if (length > 0 && static_cast<std::size_t>(length) < target.size()) {
-        path.assign(target.data(), static_cast<std::size_t>(length));
-    } else if (char* resolved = ::realpath(folder_path.c_str(), nullptr)) {
-        path = resolved;
-        std::free(resolved);
+    std::string path = path_of_descriptor(folder_fd);
+    if (path.empty()) {
+        if (char* resolved = ::realpath(folder_path.c_str(), nullptr)) {
+            path = resolved;
+            std::free(resolved);
+        }
     }
     return is_journal_folder_path(path) ? path : std::string();
 }

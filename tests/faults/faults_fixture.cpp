@@ -26,6 +26,25 @@ running_program faults_test::start(const std::vector<std::string>& arguments,
                            home_ / "errors.txt");
 }
 
+std::vector<std::string> faults_test::many_sources_into(const std::string& folder,
+                                                        int count) const {
+    std::vector<std::string> arguments{"-f1", "-p" + folder};
+    for (int i = 0; i < count; ++i) {
+        const std::string source = work("src/f" + std::to_string(i) + ".txt");
+        write_file(source, "source " + std::to_string(i));
+        arguments.push_back(source);
+    }
+    return arguments;
+}
+
+std::size_t named_entries_in(const std::string& folder) {
+    std::size_t count = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        count += entry.path().filename().string().rfind(".brimtag-", 0) == 0 ? 0 : 1;
+    }
+    return count;
+}
+
 batch_run faults_test::collect(running_program& running, std::chrono::milliseconds limit) const {
     batch_run run;
     run.status = running.wait_for(limit);

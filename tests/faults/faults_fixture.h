@@ -60,6 +60,10 @@ protected:
     std::string work(const std::string& name) const { return work_ / name; }
     std::string working_folder() const { return work("cwd"); }
 
+    // The arguments of a batch of `count` small sources, src/f<i>.txt each with a text of
+    // its own (written here), copied into the folder with a one-digit counter.
+    std::vector<std::string> many_sources_into(const std::string& folder, int count) const;
+
     // Starts the program in the background; its output goes to files of the work folder.
     running_program start(const std::vector<std::string>& arguments,
                           const std::string& program = brimtag_executable()) const;
@@ -73,6 +77,9 @@ protected:
     temp_folder home_;
     temp_folder work_;
 };
+
+// How many entries of the folder are not the hidden temporary file of a copy under way.
+std::size_t named_entries_in(const std::string& folder);
 
 // The lines of a batch's standard output.
 std::vector<std::string> output_lines(const std::string& output);

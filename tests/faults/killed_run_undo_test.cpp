@@ -38,14 +38,8 @@ TEST_F(KilledRun, AnUndoAfterSigkillTakesBackEveryFileTheJournalNames) {
     const std::string target = work("dst");
     fs::create_directories(target);
     write_file(target + "/keep.txt", "not the run's");
-    std::vector<std::string> arguments{"-f1", "-p" + target};
-    for (int i = 0; i < source_count; ++i) {
-        const std::string source = work("src/f" + std::to_string(i) + ".txt");
-        write_file(source, "source " + std::to_string(i));
-        arguments.push_back(source);
-    }
     {
-        running_program running = start(arguments);
+        running_program running = start(many_sources_into(target, source_count));
         ASSERT_TRUE(running.started());
         bool ended = false;
         while (!ended && copies_in(target).size() < 100) {

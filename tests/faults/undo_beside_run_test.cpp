@@ -21,14 +21,6 @@ using std::chrono::milliseconds;
 
 constexpr int source_count = 3000;
 
-std::size_t copies_in(const std::string& folder) {
-    std::size_t count = 0;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        count += entry.path().filename().string().rfind(".brimtag-", 0) == 0 ? 0 : 1;
-    }
-    return count;
-}
-
 // One variable set or removed while the object lives.
 class changed_variable {
 public:
@@ -52,19 +44,13 @@ protected:
     // A batch of many files.
     std::vector<std::string> long_copy() {
         fs::create_directories(target());
-        std::vector<std::string> arguments{"-f1", "-p" + target()};
-        for (int i = 0; i < source_count; ++i) {
-            const std::string source = work("src/f" + std::to_string(i) + ".txt");
-            write_file(source, "source " + std::to_string(i));
-            arguments.push_back(source);
-        }
-        return arguments;
+        return many_sources_into(target(), source_count);
     }
 
     // Returns once the running batch has made some of its copies.
     void wait_for_some_copies(running_program& running) {
         bool ended = false;
-        while (!ended && copies_in(target()) < 50) {
+        while (!ended && named_entries_in(target()) < 50) {
             ended = running.wait_for(milliseconds(1)).has_value();
         }
         EXPECT_FALSE(ended) << "the run ended before an undo could be started beside it";
@@ -74,7 +60,7 @@ protected:
     void expect_whole_run(running_program& running) {
         const batch_run copy = collect(running, std::chrono::seconds(120));
         EXPECT_TRUE(copy.exited_with(0)) << copy.output << copy.errors;
-        EXPECT_EQ(copies_in(target()), static_cast<std::size_t>(source_count));
+        EXPECT_EQ(named_entries_in(target()), static_cast<std::size_t>(source_count));
         const journal_reading reading =
             read_journal(read_file(journal_folder_path() + "/run-000001.journal"));
         ASSERT_TRUE(reading.journal) << reading.problem;
@@ -147,7 +133,7 @@ TEST_F(UndoBesideRun, WithoutAnyLockTheUndoLeavesTheRunThatGoesOnAlone) {
     // Once the run has ended, the undo takes it back whole.
     const batch_run later = undo();
     EXPECT_TRUE(later.exited_with(0)) << later.output << later.errors;
-    EXPECT_EQ(copies_in(target()), 0u);
+    EXPECT_EQ(named_entries_in(target()), 0u);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/frm_main/copy_progress_line.h"
 
+#include "batch/copies_per_folder.h"
 #include "engine/copy_failure.h"
 #include "engine/copy_observer.h"
 #include "platform/yield.h"
@@ -28,6 +29,7 @@ struct progress_line final : copy_observer {
     void file_started(const copy_progress& file) override;
     void bytes_done(const copy_progress& progress) override;
     void name_taken(std::string_view, const std::string&, const std::string&) override;
+    void copy_named(const named_copy& copy) override;
     void file_not_copied(std::string_view, const copy_failure&, int) override;
 
     void begin(const copy_progress_controls& shown);
@@ -54,6 +56,9 @@ struct progress_line final : copy_observer {
     bool under_way_dropped = false; // the file under way when Cancel came was not copied
     std::string written_in_place;   // a folder whose copies take the weakest way
     std::string keeps_no_acls;      // a folder that took no ACL for a copy
+    // The folders the copies went into: the target's path may lead to another one during
+    // the run.
+    std::optional<copies_per_folder> folders;
     clock_type::time_point started;
     clock_type::time_point last_update;
     bool updated_once = false;
@@ -126,6 +131,7 @@ void progress_line::begin(const copy_progress_controls& shown) {
     under_way_dropped = false;
     written_in_place.clear();
     keeps_no_acls.clear();
+    folders.emplace();
     started = clock_type::now();
     updated_once = false;
 }
@@ -185,6 +191,13 @@ void progress_line::name_taken(std::string_view, const std::string&, const std::
     ++copied;
     finish_file();
     show(false);
+}
+
+void progress_line::copy_named(const named_copy& copy) {
+    if (folders) {
+        folders->add(copy);
+    }
+    name_taken(copy.source, copy.folder, copy.name);
 }
 
 void progress_line::file_not_copied(std::string_view, const copy_failure& why, int) {
@@ -367,6 +380,10 @@ copy_progress_shown::~copy_progress_shown() {
                                   : run_summary(line.files, line.copied, line.not_copied, reason);
         if (!line.written_in_place.empty()) {
             summary.append(" ").append(weakest_way_text(line.written_in_place));
+        }
+        if (line.folders && line.folders->folder_count() > 1) {
+            summary += " The target folder's path led to another folder during the run: " +
+                       line.folders->counts_text() + ".";
         }
         if (!line.keeps_no_acls.empty()) {
             summary += " " + acl_refused_text(line.keeps_no_acls);
