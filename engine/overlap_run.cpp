@@ -87,10 +87,13 @@ int default_copy_workers() {
                 return std::min(value, 64);
             }
         }
-        // The names are taken by one thread whatever the count: a few workers keep it
-        // busy, and more only contend for the target folder.
+        // The names are taken by one thread whatever the count: two workers keep it busy,
+        // and more only contend with it and each other for the target folder's locks.
+        // Measured on ext4 with 10,000 files of 4 KiB: 2 workers no slower than 4 (0.81 and
+        // 0.84 x cp -n without the flush, 0.96 and 0.95 x cp -n and sync with it), with
+        // half the threads.
         const int cores = static_cast<int>(std::thread::hardware_concurrency());
-        return std::clamp(cores - 1, 0, 4);
+        return std::clamp(cores - 1, 0, 2);
     }();
     return workers;
 }
