@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/main_procedure.h"
 
-#include "app/show_batch_result.h"
+#include "app/window_library.h"
 #include "batch/batch_mode.h"
 #include "platform/command_line.h"
 #include "platform/desktop_session.h"
@@ -10,7 +10,6 @@
 #include "platform/program_location.h"
 #include "platform/window_raise.h"
 #include "state/mod_brimtag.h"
-#include "ui/window_mode.h"
 
 #include <cstdio>
 #include <optional>
@@ -58,9 +57,9 @@ int Main() {
     // over whole, so a command line of blank arguments ("", "   ", an empty "$F") is a
     // batch too, whose blank arguments are passed over.
     if (!command_line_arguments().empty()) {
-        return run_batch_mode(show_batch_result);
+        return run_batch_mode(show_batch_result_from_library);
     }
-    return run_window_mode();
+    return run_window_from_library().value_or(exit_no_desktop);
 }
 
 } // namespace brimtag

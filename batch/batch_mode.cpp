@@ -46,6 +46,15 @@ bool has_switch(std::span<const char* const> arguments, std::string_view option)
     return std::find(arguments.begin(), arguments.end(), option) != arguments.end();
 }
 
+// Whether the arguments name one file at most (options and blank arguments aside).
+bool at_most_one_file(std::span<const char* const> arguments) {
+    const auto names_a_file = [](std::string_view argument) {
+        return !argument.empty() && argument.front() != '-' &&
+               argument.find_first_not_of(' ') != std::string_view::npos;
+    };
+    return std::count_if(arguments.begin(), arguments.end(), names_a_file) <= 1;
+}
+
 // A batch raises its soft descriptor limit towards this, and may keep a quarter of it in
 // flight: nothing in a batch waits with select() while its copies are in flight (a result
 // box opens only once they are all closed).
@@ -113,6 +122,10 @@ int run_batch_mode(const batch_result_shower& show_result) {
         settings.durable = false;
     }
     settings.descriptors = batch_descriptors_in_flight;
+    // One file cannot overlap with another: the workers would only cost their start.
+    if (at_most_one_file(arguments)) {
+        settings.workers = 0;
+    }
     const copy_scope scope(settings);
     // Every argument is read before the first file is copied, so each option applies to
     // every file of the run wherever it stands.
