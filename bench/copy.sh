@@ -5,7 +5,7 @@
 #
 #   bench/copy.sh                         # 9 rounds of every case on every file system
 #   RUNS=11 bench/copy.sh                 # more rounds (at least 9 are always run)
-#   CASES="small taken" bench/copy.sh     # some cases only: big small tiny mib taken memory
+#   CASES="small taken" bench/copy.sh     # some cases only: big small tiny mib taken memory one
 #   KINDS="ext4 xfs" bench/copy.sh        # some file systems only: ext4 root xfs btrfs tmpfs
 #   BENCH_DIR=/big/disk/tmp bench/copy.sh # where the images (and the root rows) go
 #
@@ -29,6 +29,9 @@
 #          --no-sync <= 1.10 x cp -n of the same files into an empty folder, brimtag
 #          <= 1.10 x (cp -n, then sync -f) into an empty folder
 #   memory peak memory of the 100,000-file run against a run of 10 files: <= 1.5 x
+#   one    one start, as a script that calls brimtag once per file pays it (40 starts a
+#          run, each into a folder of its own): brimtag --version <= 3 x cp --version;
+#          one 2-byte file --no-sync <= 3 x cp -n; durable <= 1.5 x (cp -n, then sync -f)
 # A contender's time includes its own flushes; "then sync -f" flushes the row's own file
 # system only, timed with the cp, so nobody else's data enters either side. Before every
 # run the written data is flushed, untimed. The contenders' order turns by one place every
@@ -46,7 +49,7 @@ source "$here/bench/bench_common.sh"
 build="$here/build-bench"
 runs="${RUNS:-9}"
 [ "$runs" -ge 9 ] || runs=9
-cases=" ${CASES:-big small tiny mib taken memory} "
+cases=" ${CASES:-big small tiny mib taken memory one} "
 kinds="${KINDS:-ext4 root xfs btrfs tmpfs}"
 gib=$((1024 * 1024 * 1024))
 mib=$((1024 * 1024))
@@ -371,6 +374,50 @@ case_taken() {
     compare "10 names taken" brimtag cpn_sync 1.10
 }
 
+# One start: each timed run is $one_starts starts in a row, each copy into a folder of its
+# own made before the clock starts, so the ratios are those of one start.
+one_starts=40
+one_folders() { # dst
+    rm -rf "$1" && mkdir "$1"
+    local k
+    for ((k = 0; k < one_starts; k++)); do mkdir "$1/$k"; done
+}
+c_one_version() {
+    local k
+    for ((k = 0; k < one_starts; k++)); do "$brimtag" --version; done
+}
+c_one_cp_version() {
+    local k
+    for ((k = 0; k < one_starts; k++)); do cp --version; done
+}
+c_one_nosync() { # dst file
+    local k
+    for ((k = 0; k < one_starts; k++)); do "$brimtag" --no-sync "-p$1/$k" "$2"; done
+}
+c_one_cpn() {
+    local k
+    for ((k = 0; k < one_starts; k++)); do cp -n "$2" "$1/$k/"; done
+}
+c_one_durable() {
+    local k
+    for ((k = 0; k < one_starts; k++)); do "$brimtag" "-p$1/$k" "$2"; done
+}
+c_one_cpn_syncf() {
+    local k
+    for ((k = 0; k < one_starts; k++)); do cp -n "$2" "$1/$k/" && sync -f "$1/$k"; done
+}
+
+case_one() {
+    local contenders=(one_version one_cp_version one_nosync one_cpn one_durable one_cpn_syncf) who
+    printf 'a\n' >"$fs/one.txt"
+    for who in "${contenders[@]}"; do prepare_of[$who]=one_folders; done
+    run_case "one file" "" "${contenders[@]}" -- "$fs/one.txt"
+    compare "one start x40" one_version one_cp_version 3
+    compare "one file x40, no sync" one_nosync one_cpn 3
+    compare "one file x40, durable" one_durable one_cpn_syncf 1.5
+    rm -f "$fs/one.txt"
+}
+
 case_memory() {
     [ -d "$fs/tiny" ] || make_files "$fs/tiny" 100000 1024
     cd "$fs/tiny"
@@ -402,7 +449,7 @@ case_memory() {
 
 # The cases each file system runs, of those wanted.
 cases_on() { # kind
-    local all=(big small tiny mib taken memory) name
+    local all=(big small tiny mib taken memory one) name
     [ "$1" = ext4 ] || all=(small)
     for name in "${all[@]}"; do
         if wanted "$name"; then printf '%s ' "$name"; fi
