@@ -5,6 +5,7 @@
 
 #include "tests/ui/window_fixture.h"
 
+#include "engine/copy_events.h"
 #include "state/mod_brimtag.h"
 #include "tests/engine/engine_fixture_fuse.h"
 #include "tests/support/copy_watch.h"
@@ -119,6 +120,21 @@ TEST_F(copy_progress_test, copies_written_in_place_are_told_after_the_summary) {
         QTest::mouseClick(form().cmd_Copy->widget(), Qt::LeftButton);
     }
     EXPECT_EQ(form().lbl_Status->Text(), "Copied 1 of 1 file. " + weakest_way_text(target_.str()));
+}
+
+TEST_F(copy_progress_test, a_folder_whose_names_could_not_be_synced_is_told_after_the_summary) {
+    ASSERT_TRUE(form().file_From->set_Selected(0, true));
+    const std::error_code failed(EIO, std::generic_category());
+    {
+        // The engine tells it from a durable run's flush; here, as the first file starts.
+        const progress_watch told([&](const copy_progress&) {
+            copy_events({}, 0, 0).folder_not_synced(target_.str(), failed);
+        });
+        QTest::mouseClick(form().cmd_Copy->widget(), Qt::LeftButton);
+    }
+    EXPECT_EQ(form().lbl_Status->Text(),
+              "Copied 1 of 1 file. Could not sync the folder " + target_.str() + ": " +
+                  failed.message() + "; after a power cut its newest names may be missing.");
 }
 
 TEST_F(copy_progress_test, the_texts_fit_the_frame_at_the_smallest_window) {

@@ -123,6 +123,12 @@ TEST_F(keyboard_test, the_menus_and_their_items_have_underlined_letters) {
     for (const auto& [item, keys] : mnemonics) {
         EXPECT_EQ(QKeySequence::mnemonic(item->action()->text()), keys) << item->Caption();
     }
+    // The desktop's own keys: F1 for the help, Ctrl+Q to close, from anywhere in the window.
+    EXPECT_EQ(form().mnu_Help_Help->action()->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(form().mnu_File_Exit->action()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    for (const menu_item* item : {form().mnu_Help_Help.get(), form().mnu_File_Exit.get()}) {
+        EXPECT_TRUE(form().form().widget()->actions().contains(item->action()));
+    }
     // Alt+F opens the File menu.
     QTest::keyClick(form().form().widget(), Qt::Key_F, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return form().mnu_File->menu()->isVisible(); }, 2000));

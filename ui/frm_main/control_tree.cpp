@@ -330,6 +330,11 @@ void frm_Main::compose_menus() {
     mnu_File_Copy->set_Shortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
     form_->widget()->addAction(mnu_File_Copy->action());
+    // F1 opens the help and Ctrl+Q closes the window, as on the rest of the desktop.
+    mnu_Help_Help->set_Shortcuts({QKeySequence(Qt::Key_F1)});
+    form_->widget()->addAction(mnu_Help_Help->action());
+    mnu_File_Exit->set_Shortcuts({QKeySequence(Qt::CTRL | Qt::Key_Q)});
+    form_->widget()->addAction(mnu_File_Exit->action());
     // Ctrl+Shift+Enter previews the run the copy command would make.
     mnu_File_Preview->set_Shortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return),
                                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Enter)});

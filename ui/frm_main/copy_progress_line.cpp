@@ -31,6 +31,7 @@ struct progress_line final : copy_observer {
     void name_taken(std::string_view, const std::string&, const std::string&) override;
     void copy_named(const named_copy& copy) override;
     void file_not_copied(std::string_view, const copy_failure&, int) override;
+    void folder_not_synced(const std::string& folder, const std::error_code& error) override;
 
     void begin(const copy_progress_controls& shown);
     void read_sizes();
@@ -59,6 +60,8 @@ struct progress_line final : copy_observer {
     // The folders the copies went into: the target's path may lead to another one during
     // the run.
     std::optional<copies_per_folder> folders;
+    std::string not_synced; // the first folder whose new names were not synced
+    std::error_code not_synced_error;
     clock_type::time_point started;
     clock_type::time_point last_update;
     bool updated_once = false;
@@ -132,6 +135,8 @@ void progress_line::begin(const copy_progress_controls& shown) {
     written_in_place.clear();
     keeps_no_acls.clear();
     folders.emplace();
+    not_synced.clear();
+    not_synced_error.clear();
     started = clock_type::now();
     updated_once = false;
 }
@@ -163,6 +168,13 @@ void progress_line::way_chosen(const std::string& folder, copy_way way) {
 void progress_line::acl_refused(const std::string& folder) {
     if (keeps_no_acls.empty()) {
         keeps_no_acls = folder;
+    }
+}
+
+void progress_line::folder_not_synced(const std::string& folder, const std::error_code& error) {
+    if (not_synced.empty()) {
+        not_synced = folder;
+        not_synced_error = error;
     }
 }
 
@@ -290,6 +302,11 @@ std::string weakest_way_text(const std::string& folder) {
            "leaves that copy partial.";
 }
 
+std::string not_synced_text(const std::string& folder, const std::error_code& error) {
+    return "Could not sync the folder " + folder + ": " + error.message() +
+           "; after a power cut its newest names may be missing.";
+}
+
 std::string acl_refused_text(const std::string& folder) {
     return "The file system of " + folder +
            " keeps no ACLs: a copy of a file with one has only its owning group's rights "
@@ -378,6 +395,10 @@ copy_progress_shown::~copy_progress_shown() {
                                   ? cancelled_run_summary(line.files, line.copied, line.not_copied,
                                                           line.under_way_dropped, reason)
                                   : run_summary(line.files, line.copied, line.not_copied, reason);
+        // What a power cut could take comes first: the copies are whole, some names not.
+        if (!line.not_synced.empty()) {
+            summary.append(" ").append(not_synced_text(line.not_synced, line.not_synced_error));
+        }
         if (!line.written_in_place.empty()) {
             summary.append(" ").append(weakest_way_text(line.written_in_place));
         }

@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <system_error>
 
 namespace brimtag {
 
@@ -67,6 +68,10 @@ std::string run_summary(int files, int copied, int not_copied, const std::string
 // copied, 5 not started."
 std::string cancelled_run_summary(int files, int copied, int not_copied, bool under_way_dropped,
                                   const std::string& reason = {});
+
+// Said after the summary when the new names in the folder could not be put on stable
+// storage.
+std::string not_synced_text(const std::string& folder, const std::error_code& error);
 
 // Said after the summary when the copies into the folder took the weakest way.
 std::string weakest_way_text(const std::string& folder);
