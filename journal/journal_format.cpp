@@ -131,8 +131,11 @@ std::string journal_file_line(const journal_entry& entry, int version) {
                        " " + std::to_string(id.inode) + " " + std::to_string(id.size) + " " +
                        time_text(id.mtime_seconds, id.mtime_nanoseconds);
     if (version != journal_version_without_change_times) {
-        line += " " + time_text(id.has_change_time, id.ctime_seconds, id.ctime_nanoseconds) + " " +
-                time_text(id.has_birth_time, id.btime_seconds, id.btime_nanoseconds);
+        // Appended piece by piece: " " + text makes GCC 12 warn of an overlapping copy.
+        line.append(" ")
+            .append(time_text(id.has_change_time, id.ctime_seconds, id.ctime_nanoseconds))
+            .append(" ")
+            .append(time_text(id.has_birth_time, id.btime_seconds, id.btime_nanoseconds));
     }
     return line + "\n";
 }

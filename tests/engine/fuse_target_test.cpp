@@ -36,7 +36,8 @@ private:
 
 class FuseTarget : public EngineTest, public ::testing::WithParamInterface<fuse_kind> {
 protected:
-    // exFAT takes 8 MiB at least.
+    // exFAT takes 8 MiB at least. A test that cannot mount is skipped: it returns when
+    // IsSkipped() says so after the call, as a skip in a helper ends only the helper.
     void mount(int size_kib = 8192) {
         size_kib_ = GetParam() == fuse_kind::exfat ? std::max(size_kib, 8192) : size_kib;
         fuse_ = std::make_unique<fuse_mount>(to(), GetParam(), size_kib_);
@@ -60,6 +61,9 @@ INSTANTIATE_TEST_SUITE_P(Drivers, FuseTarget, ::testing::Values(fuse_kind::fat, 
 
 TEST_P(FuseTarget, ARunTakesTheWeakestWaySaysSoOnceAndCopies) {
     mount();
+    if (IsSkipped()) {
+        return;
+    }
     const std::string a = make_source("a.txt", "alpha");
     const std::string b = make_source("b.txt", "beta");
     va_var_FileList.reset_to_one_empty();
@@ -79,6 +83,9 @@ TEST_P(FuseTarget, ARunTakesTheWeakestWaySaysSoOnceAndCopies) {
 
 TEST_P(FuseTarget, NamesTheFileSystemRefusesFailWithTheirCause) {
     mount();
+    if (IsSkipped()) {
+        return;
+    }
     struct row {
         const char* what;
         std::string front;
@@ -102,6 +109,9 @@ TEST_P(FuseTarget, NamesTheFileSystemRefusesFailWithTheirCause) {
 
 TEST_P(FuseTarget, ANameTakenByAFolderOrACaseVariantIsNeverReplaced) {
     mount();
+    if (IsSkipped()) {
+        return;
+    }
     // The racer takes each name just before the copy would: a folder, then the same name
     // in other letter case (the same entry on FAT).
     const name_watch watch([](const std::string& folder, const std::string& name) {
@@ -120,6 +130,9 @@ TEST_P(FuseTarget, ANameTakenByAFolderOrACaseVariantIsNeverReplaced) {
 
 TEST_P(FuseTarget, ASparseSourceIsCopiedWholeWhereTheTargetKeepsNoHoles) {
     mount(8192); // the holes may take room
+    if (IsSkipped()) {
+        return;
+    }
     const std::string path = source("s.img");
     const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY, 0644);
     ASSERT_GE(fd, 0);
@@ -132,6 +145,9 @@ TEST_P(FuseTarget, ASparseSourceIsCopiedWholeWhereTheTargetKeepsNoHoles) {
 
 TEST_P(FuseTarget, AFullFileSystemLeavesNothingUnderTheName) {
     mount(1024);
+    if (IsSkipped()) {
+        return;
+    }
     const std::size_t too_big = (static_cast<std::size_t>(size_kib_) + 1024) << 10;
     EXPECT_FALSE(Copy_OneFile(make_source("big.bin", std::string(too_big, 'b'))));
     EXPECT_EQ(error_lines(), std::vector<std::string>{std::string(error_file_copy)});

@@ -83,7 +83,7 @@ TEST_F(InstanceLock, ItsFolderComesFromWhoTheUserIsAndIsAlwaysPrivate) {
          "home/.cache/BrimTag", ""},
         {"a runtime folder that is a symlink", false,
          [](const std::string& runtime, const std::string& home, uid_t) {
-             ::symlink(home.c_str(), runtime.c_str());
+             EXPECT_EQ(::symlink(home.c_str(), runtime.c_str()), 0);
          },
          "home/.cache/BrimTag", ""},
         {"a runtime folder of another user", true,

@@ -407,7 +407,7 @@ copy_progress_shown::~copy_progress_shown() {
                        line.folders->counts_text() + ".";
         }
         if (!line.keeps_no_acls.empty()) {
-            summary += " " + acl_refused_text(line.keeps_no_acls);
+            summary.append(" ").append(acl_refused_text(line.keeps_no_acls));
         }
         controls.show_summary(summary);
     }
