@@ -63,13 +63,12 @@ constexpr int batch_descriptors_in_flight = 1024;
 
 // For benchmarks: BRIMTAG_COPY_STATS names a file that receives the run's worker count,
 // the most descriptors its workers held at once, and where the time of the run went.
-void write_copy_stats() {
+void write_copy_stats(const overlap_stats& stats) {
     const char* path = std::getenv("BRIMTAG_COPY_STATS");
     if (path == nullptr || *path == '\0') {
         return;
     }
     if (std::FILE* file = std::fopen(path, "we")) {
-        const overlap_stats stats = last_overlap_stats();
         std::fprintf(file,
                      "workers=%d\ndescriptors_in_flight_peak=%d\nrun_ms=%.1f\n"
                      "run_thread_cpu_ms=%.1f\nrun_thread_waited_ms=%.1f\n",
@@ -126,6 +125,8 @@ int run_batch_mode(const batch_result_shower& show_result) {
     if (at_most_one_file(arguments)) {
         settings.workers = 0;
     }
+    overlap_stats stats;
+    settings.stats = &stats;
     const copy_scope scope(settings);
     // Every argument is read before the first file is copied, so each option applies to
     // every file of the run wherever it stands.
@@ -165,7 +166,7 @@ int run_batch_mode(const batch_result_shower& show_result) {
         // descriptors with select(), which cannot reach beyond 1024.
         raise_descriptor_limit(batch_descriptor_limit);
         Copy_FileList(); // the run is judged by its error lines alone
-        write_copy_stats();
+        write_copy_stats(stats);
         cannot_undo = journal.finish();
     }
     reasons.print_summary(va_str_Path_To);

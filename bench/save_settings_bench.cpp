@@ -3,6 +3,7 @@
 // on a real folder. Usage: save_settings_bench <folder> [rounds]
 #include "platform/program_location.h"
 #include "settings/settings_file.h"
+#include "settings/settings_location.h"
 #include "state/mod_brimtag.h"
 
 #include <algorithm>

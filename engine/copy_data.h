@@ -5,6 +5,7 @@
 // share blocks or copy inside the file system), else sendfile, else plain read and write.
 // A source with holes is copied range by range with its holes kept (engine/copy_holes.h).
 
+#include "engine/copy_chunk.h"
 #include "engine/copy_events.h"
 
 #include <cstddef>
@@ -12,12 +13,6 @@
 #include <system_error>
 
 namespace brimtag {
-
-// Large files go in pieces of this size, with a yield and a progress report between them
-// so the window stays responsive inside one big file: small enough that even a slow disk
-// (8 MB/s) reports four times a second, large enough that the calls cost nothing next to
-// the data.
-inline constexpr std::size_t copy_chunk_size = std::size_t{2} << 20;
 
 // Copies everything from the read position of `from` to its end onto `to`, reporting the
 // bytes done to `events` at the start, after every piece and at the end. size_hint is the

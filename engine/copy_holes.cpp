@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/copy_holes.h"
 
-#include "engine/copy_data.h"
+#include "engine/copy_chunk.h"
 #include "platform/yield.h"
 
 #include <algorithm>

@@ -2,8 +2,13 @@
 #include "engine/copy_options.h"
 
 #include "engine/copy_scope.h"
-#include "engine/overlap_run.h"
 #include "state/mod_brimtag.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
 
 namespace brimtag {
 namespace {
@@ -21,6 +26,26 @@ void take_innermost(std::optional<T> copy_scope_settings::*setting, T& value) {
 }
 
 } // namespace
+
+int default_copy_workers() {
+    static const int workers = [] {
+        if (const char* text = std::getenv("BRIMTAG_COPY_WORKERS"); text != nullptr) {
+            int value = 0;
+            const char* end = text + std::strlen(text);
+            if (std::from_chars(text, end, value).ptr == end && value >= 0) {
+                return std::min(value, 64);
+            }
+        }
+        // The names are taken by one thread whatever the count: two workers keep it busy,
+        // and more only contend with it and each other for the target folder's locks.
+        // Measured on ext4 with 10,000 files of 4 KiB: 2 workers no slower than 4 (0.81 and
+        // 0.84 x cp -n without the flush, 0.96 and 0.95 x cp -n and sync with it), with
+        // half the threads.
+        const int cores = static_cast<int>(std::thread::hardware_concurrency());
+        return std::clamp(cores - 1, 0, 2);
+    }();
+    return workers;
+}
 
 copy_options current_copy_options() {
     copy_options options;
@@ -43,6 +68,7 @@ void read_copy_options(copy_options& options) {
     options.strongest_way = copy_way::unnamed_file;
     options.durable = true;
     options.cleanup = nullptr;
+    options.stats = nullptr;
     options.descriptors = default_descriptors_in_flight;
     // The innermost scope that says decides.
     take_innermost(&copy_scope_settings::strongest_way, options.strongest_way);
@@ -53,6 +79,13 @@ void read_copy_options(copy_options& options) {
          scope = scope->outer()) {
         if (scope->settings().cleanup != nullptr) {
             options.cleanup = scope->settings().cleanup;
+            break;
+        }
+    }
+    for (const copy_scope* scope = copy_scope::innermost(); scope != nullptr;
+         scope = scope->outer()) {
+        if (scope->settings().stats != nullptr) {
+            options.stats = scope->settings().stats;
             break;
         }
     }

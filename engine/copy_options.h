@@ -8,6 +8,7 @@
 
 #include "engine/compose_name.h"
 #include "engine/copy_way.h"
+#include "engine/overlap_stats.h"
 
 #include <cstdint>
 #include <string>
@@ -49,7 +50,14 @@ struct copy_options {
     // the record of whoever installed the signal handler, handed over by a copy scope.
     // nullptr: no handler will look.
     signal_cleanup* cleanup = nullptr;
+    // Where a run leaves its figures when it ends, handed over by a copy scope; nullptr:
+    // nobody reads them.
+    overlap_stats* stats = nullptr;
 };
+
+// The worker count of the machine, or BRIMTAG_COPY_WORKERS when set (0: one by one): the
+// workers copy_options starts with.
+int default_copy_workers();
 
 // The options of an attempt starting now.
 copy_options current_copy_options();

@@ -35,6 +35,8 @@ struct copy_scope_settings {
     // A copy stops when the flag of any scope installed is set. The flag belongs to whoever
     // installed the scope and must outlive it; nullptr: nothing here cancels.
     const std::atomic<bool>* cancelled = nullptr;
+    // Where a run inside the scope leaves its figures when it ends (copy_options::stats).
+    overlap_stats* stats = nullptr;
 };
 
 class copy_scope {

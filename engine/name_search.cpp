@@ -219,14 +219,16 @@ search_result search_names(const search_request& request, target_folder& folder,
     void (*const step)() = yielding ? &yield : &no_step;
     const name_parts parts =
         yielding ? split_name_parts(request.source) : split_name_parts_quietly(request.source);
-    std::optional<std::vector<std::string>> symbols = symbol_table(va_num_AddText_Type, step);
+    // The figure and the symbol table are fixed from here on, as the options stand once the
+    // name is split (a handler may have run during its yields).
+    copy_options options = current_copy_options();
+    std::optional<std::vector<std::string>> symbols = symbol_table(options.naming.type, step);
     if (!symbols) {
         return failed(failure_of(copy_cause::letters_missing));
     }
-    name_counter counter(va_num_AddText_Figure, std::move(*symbols));
+    name_counter counter(options.figure, std::move(*symbols));
     std::int64_t taken = 0;
     std::string first_taken;
-    copy_options options;
     for (;;) {
         // The options are read again at every attempt, the target folder first, as a
         // path is composed.

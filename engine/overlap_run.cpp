@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/overlap_run.h"
 
-#include "engine/copy_data.h"
+#include "engine/copy_chunk.h"
 #include "engine/copy_events.h"
 #include "platform/sync_folder.h"
 #include "platform/unique_fd.h"
@@ -10,19 +10,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <charconv>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/resource.h>
-#include <thread>
 #include <time.h>
 #include <unistd.h>
 
 namespace brimtag {
 namespace {
-
-overlap_stats last_stats;
 
 // The descriptors the runs under way have taken: a run started by a handler while another
 // waits shares the same quarter of the limit.
@@ -78,39 +73,14 @@ void sync_named_folder(const std::string& path) {
 
 } // namespace
 
-int default_copy_workers() {
-    static const int workers = [] {
-        if (const char* text = std::getenv("BRIMTAG_COPY_WORKERS"); text != nullptr) {
-            int value = 0;
-            const char* end = text + std::strlen(text);
-            if (std::from_chars(text, end, value).ptr == end && value >= 0) {
-                return std::min(value, 64);
-            }
-        }
-        // The names are taken by one thread whatever the count: two workers keep it busy,
-        // and more only contend with it and each other for the target folder's locks.
-        // Measured on ext4 with 10,000 files of 4 KiB: 2 workers no slower than 4 (0.81 and
-        // 0.84 x cp -n without the flush, 0.96 and 0.95 x cp -n and sync with it), with
-        // half the threads.
-        const int cores = static_cast<int>(std::thread::hardware_concurrency());
-        return std::clamp(cores - 1, 0, 2);
-    }();
-    return workers;
-}
-
-overlap_stats last_overlap_stats() {
-    return last_stats;
-}
-
 overlap_run::overlap_run(const copy_options& options)
     : durable_(options.durable), started_ns_(clock_ns(CLOCK_MONOTONIC)),
       started_cpu_ns_(clock_ns(CLOCK_THREAD_CPUTIME_ID)),
-      descriptors_(take_descriptors(options.descriptors)) {
+      descriptors_(take_descriptors(options.descriptors)), report_to_(options.stats) {
     const int bound = descriptors_;
     // The folder and at least one prepared file besides what each worker holds.
     const int workers = std::min(options.workers, (bound - 2) / 2);
-    last_stats = overlap_stats{};
-    last_stats.descriptors = bound;
+    stats_.descriptors = bound;
     if (workers <= 0) {
         return;
     }
@@ -123,15 +93,15 @@ overlap_run::overlap_run(const copy_options& options)
     pool_ = std::make_unique<prepared_copies>(limits);
     workers_ = workers;
     refill_ = std::max(1, (bound - workers - 1) / 2);
-    last_stats.workers = workers;
+    stats_.workers = workers;
 }
 
 overlap_run::~overlap_run() {
     if (pool_) {
         folder_.reset();
         pool_->stop();
-        last_stats.peak_descriptors = pool_->peak_descriptors();
-        last_stats.waited_ns = pool_->waited_ns();
+        stats_.peak_descriptors = pool_->peak_descriptors();
+        stats_.waited_ns = pool_->waited_ns();
         pool_.reset();
     }
     descriptors_of_runs -= descriptors_;
@@ -140,8 +110,11 @@ overlap_run::~overlap_run() {
             sync_named_folder(path);
         }
     }
-    last_stats.run_ns = clock_ns(CLOCK_MONOTONIC) - started_ns_;
-    last_stats.run_thread_cpu_ns = clock_ns(CLOCK_THREAD_CPUTIME_ID) - started_cpu_ns_;
+    stats_.run_ns = clock_ns(CLOCK_MONOTONIC) - started_ns_;
+    stats_.run_thread_cpu_ns = clock_ns(CLOCK_THREAD_CPUTIME_ID) - started_cpu_ns_;
+    if (report_to_ != nullptr) {
+        *report_to_ = stats_;
+    }
 }
 
 void overlap_run::look_ahead(int index, int upper) {

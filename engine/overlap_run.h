@@ -19,23 +19,6 @@
 
 namespace brimtag {
 
-// The worker count of the machine, or BRIMTAG_COPY_WORKERS when set (0: one by one): the
-// workers copy_options starts with.
-int default_copy_workers();
-
-// The figures of the last run, for benchmarks.
-struct overlap_stats {
-    int workers = 0;
-    int descriptors = 0; // the share of the process's descriptors the run took
-    int peak_descriptors = 0;
-    // The run from its start to its end; the processor time of the thread that takes the
-    // names, and how long it waited for work not yet done.
-    std::int64_t run_ns = 0;
-    std::int64_t run_thread_cpu_ns = 0;
-    std::int64_t waited_ns = 0;
-};
-overlap_stats last_overlap_stats();
-
 class overlap_run {
 public:
     // Workers and durability as the options of the run's start say.
@@ -59,6 +42,8 @@ private:
     const std::int64_t started_ns_;
     const std::int64_t started_cpu_ns_;
     const int descriptors_; // taken from the process's share for runs, given back at the end
+    overlap_stats* const report_to_;
+    overlap_stats stats_;
     int workers_ = 0;
     // Declared first, so that it outlives every folder and copy of it below.
     std::unique_ptr<prepared_copies> pool_;

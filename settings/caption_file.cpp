@@ -4,6 +4,7 @@
 #include "platform/program_location.h"
 #include "platform/yield.h"
 #include "settings/profile_file.h"
+#include "settings/settings_location.h"
 #include "text/str_helpers.h"
 
 #include <algorithm>

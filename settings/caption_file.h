@@ -19,7 +19,4 @@ public:
 // Replaces captions from the caption file's section for this executable.
 void Load_Labels(caption_controls& controls);
 
-// Where the caption file lives.
-std::string caption_file_path();
-
 } // namespace brimtag

@@ -20,7 +20,4 @@ void Save_Settings();
 void Update_History(text_table& list, history_box& box, const std::string& text,
                     const std::string& default_text);
 
-// Where the settings file of this executable lives.
-std::string settings_file_path();
-
 } // namespace brimtag

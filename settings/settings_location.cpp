@@ -3,8 +3,6 @@
 
 #include "platform/program_location.h"
 #include "platform/user_folders.h"
-#include "settings/caption_file.h"
-#include "settings/settings_file.h"
 #include "text/file_helpers.h"
 
 #include <cerrno>

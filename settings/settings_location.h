@@ -25,4 +25,10 @@ std::string user_config_folder();
 // Creates the missing folders on the way to the file, each private to the user (0700).
 bool make_parent_folders(const std::string& path);
 
+// Where the settings file of this executable lives.
+std::string settings_file_path();
+
+// Where the caption file lives.
+std::string caption_file_path();
+
 } // namespace brimtag

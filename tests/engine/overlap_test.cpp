@@ -342,11 +342,14 @@ TEST_F(Overlap, ARunHoldsNoMoreDescriptorsThanItsScopeAllows) {
         list_files(paths);
     };
     for (const std::optional<int> allowed : {std::optional<int>(), std::optional<int>(64)}) {
+        overlap_stats stats;
+        copy_scope_settings reading;
+        reading.stats = &stats;
+        const copy_scope figures(reading);
         const outcome result = run_with(4, arrange, allowed);
         EXPECT_TRUE(result.lines.empty());
         EXPECT_EQ(result.files.size(), 700u);
-        EXPECT_LE(last_overlap_stats().peak_descriptors,
-                  allowed.value_or(default_descriptors_in_flight));
+        EXPECT_LE(stats.peak_descriptors, allowed.value_or(default_descriptors_in_flight));
     }
 }
 
@@ -368,12 +371,14 @@ TEST_F(Overlap, ARunInsideAnothersWaitSharesTheDescriptors) {
     va_num_AddText_Figure = 1;
     std::optional<overlap_stats> inner;
     action_ = yield_action{to(), 10, [&] {
+                               overlap_stats figures;
                                copy_scope_settings more;
                                more.descriptors = 1024;
+                               more.stats = &figures;
                                const copy_scope nested(more);
                                list_files(inner_list);
                                Copy_FileList();
-                               inner = last_overlap_stats();
+                               inner = figures;
                                list_files(outer_list);
                            }};
     pending_action = &action_;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "settings/caption_file.h"
 #include "settings/settings_file.h"
+#include "settings/settings_location.h"
 
 #include "tests/settings/settings_fixture.h"
 
