@@ -47,8 +47,8 @@ std::vector<std::string> incomplete_copies_in(const std::string& journals_path,
             }
             const std::optional<std::string> text =
                 read_journal_file(journals.get(), file, problem);
-            if (!text) {
-                continue;
+            if (!text || text->ends_with(journal_end_line())) {
+                continue; // a run that ended: whatever it left partial it removed
             }
             const journal_reading reading = read_journal(*text);
             if (!reading.journal || reading.journal->ended) {

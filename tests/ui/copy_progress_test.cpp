@@ -6,6 +6,9 @@
 #include "tests/ui/window_fixture.h"
 
 #include "engine/copy_events.h"
+#include "journal/journal_format.h"
+#include "journal/journal_store.h"
+#include "platform/user_folders.h"
 #include "state/mod_brimtag.h"
 #include "tests/engine/engine_fixture_fuse.h"
 #include "tests/support/copy_watch.h"
@@ -16,6 +19,7 @@
 #include <QTest>
 #include <climits>
 #include <memory>
+#include <sys/stat.h>
 
 namespace brimtag::testing {
 namespace {
@@ -135,6 +139,29 @@ TEST_F(copy_progress_test, a_folder_whose_names_could_not_be_synced_is_told_afte
     EXPECT_EQ(form().lbl_Status->Text(),
               "Copied 1 of 1 file. Could not sync the folder " + target_.str() + ": " +
                   failed.message() + "; after a power cut its newest names may be missing.");
+}
+
+// A run of the in-place way was killed: its journal names the copy it was writing, which
+// still stands as it left it. The next run into that folder tells it after its summary.
+TEST_F(copy_progress_test, a_copy_a_stopped_run_left_partial_is_told_after_the_summary) {
+    const std::string partial = target_ / "big0.bin";
+    write_file(partial, "half of it");
+    struct stat info {};
+    ASSERT_EQ(::stat(partial.c_str(), &info), 0);
+    journal_entry entry{"big0.bin", {}, true};
+    entry.identity.device = info.st_dev;
+    entry.identity.inode = info.st_ino;
+    const std::string journals = journal_folder_path();
+    ASSERT_TRUE(make_private_folders(journals));
+    write_file(journals + "/run-000001.journal",
+               journal_header_line(target_.str()) + journal_file_line(entry));
+    ::chmod((journals + "/run-000001.journal").c_str(), 0600);
+
+    ASSERT_TRUE(form().file_From->set_Selected(0, true));
+    QTest::mouseClick(form().cmd_Copy->widget(), Qt::LeftButton);
+    EXPECT_EQ(form().lbl_Status->Text(),
+              "Copied 1 of 1 file. " + partial +
+                  " may be incomplete: the run that wrote it was stopped.");
 }
 
 TEST_F(copy_progress_test, the_texts_fit_the_frame_at_the_smallest_window) {

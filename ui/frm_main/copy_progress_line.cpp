@@ -4,6 +4,9 @@
 #include "batch/copies_per_folder.h"
 #include "engine/copy_failure.h"
 #include "engine/copy_observer.h"
+#include "journal/incomplete_copies.h"
+#include "journal/journal_store.h"
+#include "journal/undo_run.h"
 #include "platform/yield.h"
 #include "state/mod_brimtag.h"
 #include "ui/kit/command_button.h"
@@ -62,6 +65,8 @@ struct progress_line final : copy_observer {
     std::optional<copies_per_folder> folders;
     std::string not_synced; // the first folder whose new names were not synced
     std::error_code not_synced_error;
+    // Copies a stopped run left partial in the target folder before this run began.
+    std::vector<std::string> incomplete;
     clock_type::time_point started;
     clock_type::time_point last_update;
     bool updated_once = false;
@@ -137,6 +142,7 @@ void progress_line::begin(const copy_progress_controls& shown) {
     folders.emplace();
     not_synced.clear();
     not_synced_error.clear();
+    incomplete = incomplete_copies_in(journal_folder_path(), va_str_Path_To);
     started = clock_type::now();
     updated_once = false;
 }
@@ -401,6 +407,13 @@ copy_progress_shown::~copy_progress_shown() {
         }
         if (!line.written_in_place.empty()) {
             summary.append(" ").append(weakest_way_text(line.written_in_place));
+        }
+        if (line.incomplete.size() == 1) {
+            summary += " " + line.incomplete.front() + " " + incomplete_text + ".";
+        } else if (line.incomplete.size() > 1) {
+            summary += " " + std::to_string(line.incomplete.size()) + " copies in " +
+                       va_str_Path_To +
+                       " may be incomplete: the runs that wrote them were stopped.";
         }
         if (line.folders && line.folders->folder_count() > 1) {
             summary += " The target folder's path led to another folder during the run: " +
