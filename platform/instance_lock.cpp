@@ -98,30 +98,50 @@ std::string instance_lock_path(const std::string& base_name) {
     return folder.empty() ? std::string() : folder + "/" + base_name + ".lock";
 }
 
+instance_lock_result acquire_instance_lock_in(const std::vector<std::string>& folders,
+                                              const std::string& base_name, std::string& problem) {
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        const std::string path = folders[i] + "/" + base_name + ".lock";
+        // O_NOFOLLOW: a planted symlink must not make us create or lock another file.
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        int error = fd < 0 ? errno : 0;
+        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            error = errno;
+            ::close(fd);
+        }
+        if (error == EWOULDBLOCK) {
+            return instance_lock_result::held_elsewhere;
+        }
+        if (error != 0 && i == 0) {
+            problem = path + " cannot be " + (fd < 0 ? "opened" : "locked") + " (" +
+                      std::strerror(error) + ")";
+            return instance_lock_result::unavailable;
+        }
+        // A further lock that cannot be had is no matter: the first one is held. Each
+        // descriptor stays open for the life of the process; the kernel drops the lock when
+        // the process ends, however it ends.
+    }
+    return instance_lock_result::acquired;
+}
+
 instance_lock_result acquire_instance_lock(const std::string& base_name, std::string& problem) {
     const std::string folder = lock_folder(problem);
     if (folder.empty()) {
         return instance_lock_result::unavailable;
     }
-    const std::string path = folder + "/" + base_name + ".lock";
-    // O_NOFOLLOW: a planted symlink must not make us create or lock another file.
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-        problem = path + " cannot be opened (" + std::strerror(errno) + ")";
-        return instance_lock_result::unavailable;
-    }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        ::close(fd);
-        if (error == EWOULDBLOCK) {
-            return instance_lock_result::held_elsewhere;
+    std::vector<std::string> folders{folder};
+    // A start of this user from before the runtime folder existed (a cron job while no
+    // session was open) holds its lock under the home: that one is taken too, so that it
+    // is met. Not beside a folder named for a sandbox.
+    if (std::getenv("BRIMTAG_LOCK_FOLDER") == nullptr) {
+        std::string ignored;
+        const std::string home =
+            folder_under_home(::geteuid(), password_home(::geteuid()), ignored);
+        if (!home.empty() && home != folder) {
+            folders.push_back(home);
         }
-        problem = path + " cannot be locked (" + std::strerror(error) + ")";
-        return instance_lock_result::unavailable;
     }
-    // The descriptor stays open for the life of the process; the kernel drops the lock
-    // when the process ends, however it ends.
-    return instance_lock_result::acquired;
+    return acquire_instance_lock_in(folders, base_name, problem);
 }
 
 } // namespace brimtag

@@ -47,6 +47,26 @@ TEST_F(InstanceLock, ASecondInstanceOfTheSameNameFindsItHeld) {
     EXPECT_EQ(instance_lock_path("alpha"), home / "runtime/alpha.lock");
 }
 
+// A cron job started while no session was open locked under the home alone; a start in
+// the session, which has the runtime folder too, meets it there.
+TEST_F(InstanceLock, AStartWithTheRuntimeFolderMeetsOneThatHadOnlyTheHome) {
+    const std::string runtime = home / "session-runtime";
+    const std::string cache = home / "home-cache";
+    ::mkdir(runtime.c_str(), 0700);
+    ::mkdir(cache.c_str(), 0700);
+    std::string problem;
+    ASSERT_EQ(acquire_instance_lock_in({cache}, "zeta", problem), instance_lock_result::acquired);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::string unused;
+        ::_exit(static_cast<int>(acquire_instance_lock_in({runtime, cache}, "zeta", unused)));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_EQ(static_cast<instance_lock_result>(WEXITSTATUS(status)),
+              instance_lock_result::held_elsewhere);
+}
+
 TEST_F(InstanceLock, NeverFollowsASymlinkPlantedAsTheLock) {
     const std::string victim = home / "victim";
     testing::write_file(victim, "keep");
