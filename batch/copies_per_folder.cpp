@@ -51,8 +51,8 @@ std::string copies_per_folder::counts_text() const {
         if (where.empty()) {
             where = seen.path_then;
         }
-        text += (text.empty() ? "" : ", ") + std::to_string(seen.copies) + " into " +
-                quoted_for_display(where);
+        text.append(text.empty() ? "" : ", ").append(std::to_string(seen.copies));
+        text.append(" into ").append(quoted_for_display(where));
     }
     return text;
 }

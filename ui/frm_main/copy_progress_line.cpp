@@ -408,16 +408,18 @@ copy_progress_shown::~copy_progress_shown() {
         if (!line.written_in_place.empty()) {
             summary.append(" ").append(weakest_way_text(line.written_in_place));
         }
+        // Appended piece by piece: " " + text makes GCC 12 warn of an overlapping copy.
         if (line.incomplete.size() == 1) {
-            summary += " " + line.incomplete.front() + " " + incomplete_text + ".";
+            summary.append(" ").append(line.incomplete.front()).append(" ");
+            summary.append(incomplete_text).append(".");
         } else if (line.incomplete.size() > 1) {
-            summary += " " + std::to_string(line.incomplete.size()) + " copies in " +
-                       va_str_Path_To +
-                       " may be incomplete: the runs that wrote them were stopped.";
+            summary.append(" ").append(std::to_string(line.incomplete.size()));
+            summary.append(" copies in ").append(va_str_Path_To);
+            summary.append(" may be incomplete: the runs that wrote them were stopped.");
         }
         if (line.folders && line.folders->folder_count() > 1) {
-            summary += " The target folder's path led to another folder during the run: " +
-                       line.folders->counts_text() + ".";
+            summary.append(" The target folder's path led to another folder during the run: ");
+            summary.append(line.folders->counts_text()).append(".");
         }
         if (!line.keeps_no_acls.empty()) {
             summary.append(" ").append(acl_refused_text(line.keeps_no_acls));
