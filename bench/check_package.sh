@@ -83,10 +83,13 @@ for deb in "$package" "$dpkg_package"; do
     rm -rf "$work/unpacked"
     dpkg-deb --extract "$deb" "$work/unpacked"
     # Control flow protection (-fcf-protection) is not among Debian 12's hardening flags.
-    echo "$(basename "$deb"):"
-    hardening-check --nocfprotection "$work/unpacked/usr/bin/brimtag" | tail -n +2 ||
-        failed "hardening-check of $(basename "$deb")"
-    echo "  fortified calls: $(nm -D "$work/unpacked/usr/bin/brimtag" | grep -c '_chk@')"
+    # The program and the libraries it loads.
+    echo "$(basename "$(dirname "$deb")")/$(basename "$deb"):"
+    while read -r elf; do
+        hardening-check --nocfprotection "$elf" | sed "s|$work/unpacked||" ||
+            failed "hardening-check of ${elf#"$work/unpacked"} in $(basename "$deb")"
+        echo "  fortified calls: $(nm -D "$elf" | grep -c '_chk@')"
+    done < <(find "$work/unpacked/usr/bin" "$work/unpacked/usr/lib" -type f 2> /dev/null | sort)
 done
 
 echo "== appstreamcli validate --no-net --pedantic"
