@@ -36,11 +36,11 @@ bool is_only(std::span<const char* const> arguments, std::string_view option) {
     return arguments.size() == 1 && arguments.front() == option;
 }
 
-// "--dry-run" and "--no-sync" are options only when spelled exactly so (a target folder
+// "--dry-run", "--no-sync" and "--verify" are options only when spelled exactly so (a target folder
 // named "-dry-run-folder" stays one); each applies wherever it stands. The reading of the
 // rest passes over them.
 bool is_run_switch(std::string_view argument) {
-    return argument == "--dry-run" || argument == "--no-sync";
+    return argument == "--dry-run" || argument == "--no-sync" || argument == "--verify";
 }
 bool has_switch(std::span<const char* const> arguments, std::string_view option) {
     return std::find(arguments.begin(), arguments.end(), option) != arguments.end();
@@ -120,6 +120,10 @@ int run_batch_mode(const batch_result_shower& show_result) {
     if (has_switch(arguments, "--no-sync")) {
         settings.durable = false;
     }
+    const bool verify = has_switch(arguments, "--verify");
+    if (verify) {
+        settings.verify = true;
+    }
     settings.descriptors = batch_descriptors_in_flight;
     // One file cannot overlap with another: the workers would only cost their start.
     if (at_most_one_file(arguments)) {
@@ -169,7 +173,7 @@ int run_batch_mode(const batch_result_shower& show_result) {
         write_copy_stats(stats);
         cannot_undo = journal.finish();
     }
-    reasons.print_summary(va_str_Path_To);
+    reasons.print_summary(va_str_Path_To, verify);
     batch_result result = collect_batch_result();
     if (cannot_undo) {
         add_note(result, *cannot_undo);

@@ -37,11 +37,12 @@ void batch_reasons::folder_not_synced(const std::string& folder, const std::erro
         "; after a power cut its newest names may be missing");
 }
 
-void batch_reasons::print_summary(const std::string& folder) const {
+void batch_reasons::print_summary(const std::string& folder, bool verified) const {
     if (copied_ + not_copied_ == 0) {
         return; // no file was named: nothing to sum up
     }
-    const std::string counts = std::to_string(copied_) + " copied";
+    const std::string counts =
+        std::to_string(copied_) + (verified ? " copied and verified" : " copied");
     const std::string rest = ", " + std::to_string(not_copied_) + " not copied";
     if (folder.empty()) {
         say(counts + rest + " (" +

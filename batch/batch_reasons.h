@@ -22,10 +22,11 @@ public:
     // may be missing"
     void folder_not_synced(const std::string& folder, const std::error_code& error) override;
 
-    // "brimtag: 12 copied into '<folder>', 3 not copied"; nothing when no file was named.
-    // When the folder's path led to another folder during the run: "brimtag: 2000 copied,
-    // 0 not copied: 387 into '<folder moved away>', 1613 into '<the folder there now>'".
-    void print_summary(const std::string& folder) const;
+    // "brimtag: 12 copied into '<folder>', 3 not copied" ("12 copied and verified" when
+    // each copy was read back); nothing when no file was named. When the folder's path led
+    // to another folder during the run: "brimtag: 2000 copied, 0 not copied: 387 into
+    // '<folder moved away>', 1613 into '<the folder there now>'".
+    void print_summary(const std::string& folder, bool verified = false) const;
 
     // Why the run has no target folder, when an argument named one that cannot be used
     // ("the target folder 'nowhere' does not exist"): said instead of "no target folder

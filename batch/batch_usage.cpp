@@ -29,6 +29,8 @@ std::string usage_text() {
            "  --no-sync     anywhere: skip the flushes that put each copy on the disk\n"
            "                before its name appears (faster; after a power cut a new\n"
            "                name may hold an empty file)\n"
+           "  --verify      anywhere: read each copy back from the disk before it\n"
+           "                gets its name; a copy that differs is not named\n"
            "  --help        this text\n"
            "  --version     the version\n"
            "\n"

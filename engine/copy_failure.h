@@ -33,6 +33,8 @@ enum class copy_cause {
                             // characters it forbids, too long in its encoding
     cancelled,              // the copy was stopped while its data was being written
                             // (copy_scope_settings::cancelled); nothing of it is left
+    copy_differs,           // the copy, read back from the disk, is not what its source
+                            // holds: it never received a name
     unexpected              // out of memory, or a handler run during a yield failed
 };
 

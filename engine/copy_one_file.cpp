@@ -80,8 +80,15 @@ search_result copy_under_free_name(const search_request& request, const copy_eve
                 }
             }
         }
-        if (options.durable && !copy.durable()) {
+        // A copy to be read back from the disk must be on it first, also without a
+        // durable run.
+        if ((options.durable || options.verify) && !copy.durable()) {
             if (std::optional<copy_failure> failure = copy.make_durable()) {
+                return failure;
+            }
+        }
+        if (options.verify) {
+            if (std::optional<copy_failure> failure = copy.verify(request.source)) {
                 return failure;
             }
         }

@@ -67,12 +67,14 @@ void read_copy_options(copy_options& options) {
     options.workers = default_copy_workers();
     options.strongest_way = copy_way::unnamed_file;
     options.durable = true;
+    options.verify = false;
     options.cleanup = nullptr;
     options.stats = nullptr;
     options.descriptors = default_descriptors_in_flight;
     // The innermost scope that says decides.
     take_innermost(&copy_scope_settings::strongest_way, options.strongest_way);
     take_innermost(&copy_scope_settings::durable, options.durable);
+    take_innermost(&copy_scope_settings::verify, options.verify);
     take_innermost(&copy_scope_settings::workers, options.workers);
     take_innermost(&copy_scope_settings::descriptors, options.descriptors);
     for (const copy_scope* scope = copy_scope::innermost(); scope != nullptr;

@@ -39,6 +39,11 @@ struct copy_options {
     // a run syncs its target folders at the end, so that after a power cut every composed
     // name is either absent or names a whole copy. Off only for a batch run that asks so.
     bool durable = true;
+    // Each copy, once on stable storage and before it receives its name, is read back from
+    // the device and compared with its source read again; one that differs gets no name
+    // and fails (copy_cause::copy_differs). A verified copy is flushed first even where
+    // `durable` is off.
+    bool verify = false;
     // The worker threads a run may write later files ahead with (engine/overlap_run.h);
     // 0 copies every file at its turn, one by one.
     int workers = 0;

@@ -26,6 +26,8 @@ struct copy_scope_settings {
     std::optional<copy_way> strongest_way;
     // Whether copies reach stable storage before their names (copy_options::durable).
     std::optional<bool> durable;
+    // Whether copies are read back and compared before their names (copy_options::verify).
+    std::optional<bool> verify;
     // The workers of a run (copy_options::workers).
     std::optional<int> workers;
     // The most descriptors a run may keep in flight (copy_options::descriptors).

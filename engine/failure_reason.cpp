@@ -50,6 +50,8 @@ std::string failure_reason(const copy_failure& why) {
         return "the target file system refuses the name " + quoted(why.first_name);
     case copy_cause::cancelled:
         return "the copy was cancelled";
+    case copy_cause::copy_differs:
+        return "the copy read back differs from its source";
     case copy_cause::unexpected:
         break;
     }

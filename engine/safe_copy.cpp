@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/safe_copy.h"
 
+#include "engine/verify_copy.h"
+
 #include "engine/copy_data.h"
 #include "engine/copy_holes.h"
 #include "engine/copy_permissions.h"
@@ -103,6 +105,20 @@ std::optional<copy_failure> safe_copy::make_durable() {
         return last_failure();
     }
     durable_ = true;
+    return std::nullopt;
+}
+
+std::optional<copy_failure> safe_copy::verify(const std::string& source) {
+    if (way_ == copy_way::in_place) {
+        verify_source_ = source;
+        return std::nullopt;
+    }
+    if (!verified_) {
+        if (std::optional<copy_failure> failure = verify_copy(temp_fd_.get(), source)) {
+            return failure;
+        }
+        verified_ = true;
+    }
     return std::nullopt;
 }
 
@@ -332,7 +348,13 @@ std::optional<copy_failure> safe_copy::take_in_place(const target_folder& folder
         forget_for_signals();
         return why;
     }
-    if (std::optional<copy_failure> failure = write_data(file.get())) {
+    std::optional<copy_failure> failure = write_data(file.get());
+    if (!failure && !verify_source_.empty()) {
+        // Written under its name: read back once on the disk, and removed if it differs.
+        failure = ::fsync(file.get()) == 0 ? verify_copy(file.get(), verify_source_)
+                                           : std::optional<copy_failure>(last_failure());
+    }
+    if (failure) {
         remove_in_place(folder_fd_.get(), name, file.get());
         forget_for_signals();
         return failure;
@@ -373,6 +395,8 @@ void safe_copy::close_all() {
     }
     closer_ = nullptr;
     durable_ = false;
+    verified_ = false;
+    verify_source_.clear();
     file_info_known_ = false;
     temp_fd_.reset();
     source_fd_.reset();

@@ -66,6 +66,13 @@ public:
     std::optional<copy_failure> make_durable();
     bool durable() const { return durable_ || way_ == copy_way::in_place; }
 
+    // Reads the prepared copy back from the device and compares it with the source at
+    // that path (engine/verify_copy.h); it must be durable first. In place, where the
+    // file is written under its name, the check is made when the name is taken, and a
+    // copy that differs is removed again. A copy found whole is not read again for the
+    // next name.
+    std::optional<copy_failure> verify(const std::string& source);
+
     bool prepared() const { return prepared_; }
     // The path of the folder the prepared copy waits in, and its way.
     const std::string& folder() const { return folder_; }
@@ -115,6 +122,8 @@ private:
     signal_cleanup* kept_in_ = nullptr;
     signal_cleanup::entry cleanup_entry_;
     bool durable_ = false;
+    bool verified_ = false;
+    std::string verify_source_;       // in place: the source the copy is compared with
     bool write_behind_ = false;       // the data goes to the disk while it is written
     std::function<void(int)> closer_; // who closes an adopted file
 };

@@ -93,6 +93,8 @@ void load_all(const profile_reader& file) {
         va_str_Path_To = std::move(to);
     }
     date_time_source = stamp_source_of(read_value(file, main_section, "StampSource"));
+    // "1": each copy is read back before its name; without the key, as before, it is not.
+    verify_copies = read_value(file, main_section, "Verify") == "1";
     for (const history_section& history : history_sections()) {
         if (!load_history(file, history)) {
             return;
@@ -100,7 +102,7 @@ void load_all(const profile_reader& file) {
     }
 }
 
-// The 185 writes, in their order. Each history element is taken from the list when its
+// The 186 writes, in their order. Each history element is taken from the list when its
 // key is written, since handlers may run at the yield after each key.
 void save_all(profile_writer& writer) {
     writer.write(main_section, "AddText_Figure", std::to_string(va_num_AddText_Figure));
@@ -108,6 +110,7 @@ void save_all(profile_writer& writer) {
     writer.write(main_section, "Path_To", va_str_Path_To);
     writer.write(main_section, "StampSource",
                  std::to_string(static_cast<std::int32_t>(date_time_source)));
+    writer.write(main_section, "Verify", verify_copies ? "1" : "0");
     for (const history_section& history : history_sections()) {
         const text_table& list = *history.list;
         for (int index = 0; index <= list.upper(); ++index) {
@@ -125,7 +128,7 @@ void save_all(profile_writer& writer) {
 void Load_Settings() {
     try {
         // Loading runs before the window exists, so no handler can change the file between
-        // two reads: one reading of the file serves all 185 values.
+        // two reads: one reading of the file serves all 186 values.
         load_all(profile_reader(settings_file_path()));
     } catch (const std::exception&) {
         // Loading stops silently; what was read before stands.
@@ -148,7 +151,7 @@ void Save_Settings() {
         }
         make_parent_folders(path);
         // The writes go to the file's content in memory and the file is replaced once at
-        // the end: the same file as 185 separate writes, at the cost of one.
+        // the end: the same file as 186 separate writes, at the cost of one.
         profile_writer writer(path);
         save_all(writer);
         writer.finish();

@@ -8,11 +8,11 @@
 
 namespace brimtag {
 
-// Reads the counter width, both folders, where the stamp comes from and the five history
-// lists into the program state.
+// Reads the counter width, both folders, where the stamp comes from, whether copies are
+// verified and the five history lists into the program state.
 void Load_Settings();
 
-// Writes the same 185 values back.
+// Writes the same 186 values back.
 void Save_Settings();
 
 // Records the text in the history list when it is new, refills the box from the list and

@@ -32,6 +32,9 @@ struct program_state {
     // Where the date-time type's stamp comes from: the run's stamp above, or each file's
     // own time in va_str_DateTimeFormat.
     stamp_source date_time_source = stamp_source::start;
+    // The window reads each copy back from the disk before it gets its name (File ->
+    // Verify copies; the batch's --verify).
+    bool verify_copies = false;
 
     // Folders.
     std::string va_str_Path_From;
@@ -69,6 +72,7 @@ inline std::string& va_str_DateTimeFormat = mod_BrimTag.va_str_DateTimeFormat;
 inline std::string& va_str_DateTimeStrings = mod_BrimTag.va_str_DateTimeStrings;
 inline local_date_time& va_Now = mod_BrimTag.va_Now;
 inline stamp_source& date_time_source = mod_BrimTag.date_time_source;
+inline bool& verify_copies = mod_BrimTag.verify_copies;
 inline std::int32_t& va_num_CommandType = mod_BrimTag.va_num_CommandType;
 inline std::string& va_str_Path_From = mod_BrimTag.va_str_Path_From;
 inline std::string& va_str_Path_To = mod_BrimTag.va_str_Path_To;

@@ -335,7 +335,7 @@ protected:
 };
 
 const std::string short_options = "-af\n-ar\n-f\n-p\n-t\n";
-const std::string long_options = "--dry-run\n--help\n--no-sync\n--undo\n--version\n";
+const std::string long_options = "--dry-run\n--help\n--no-sync\n--undo\n--verify\n--version\n";
 const std::string type_codes = "-t0\n-t1\n-t2\n-t3\n-t4\n-t5\n-tA\n-tD\n-tN\n-ta\n-td\n-tn\n";
 
 TEST_F(completion_test, bash_completes_options_types_folders_after_p_and_files_elsewhere) {

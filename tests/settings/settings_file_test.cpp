@@ -75,7 +75,7 @@ TEST_F(SettingsFile, SaveWritesTheValuesInTheirOrder) {
     Save_Settings();
     EXPECT_EQ(read_file(settings_path),
               "[BrimTag]\nAddText_Figure=-4\nPath_From=/home/user/from\nPath_To=/home/user/to\n"
-              "StampSource=2\n" +
+              "StampSource=2\nVerify=0\n" +
                   section_text("DateTimeFormat", va_var_DateTimeFormat) +
                   section_text("AddText_Front", va_var_AddText_Front) +
                   section_text("AddText_Rear", va_var_AddText_Rear) +

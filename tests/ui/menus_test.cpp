@@ -39,7 +39,7 @@ TEST_F(menus_test, the_menu_bar_holds_file_and_help_in_order) {
         file_items.push_back(action->isSeparator() ? "-" : action->text().toStdString());
     }
     EXPECT_EQ(file_items, (std::vector<std::string>{"&Copy", "&Preview copy...", "&Undo last copy",
-                                                    "-", "E&xit"}));
+                                                    "&Verify copies", "-", "E&xit"}));
     std::vector<std::string> help_items;
     for (QAction* action : form().mnu_Help->menu()->actions()) {
         help_items.push_back(action->text().toStdString());

@@ -321,6 +321,9 @@ void frm_Main::compose_menus() {
     mnu_File_Preview =
         std::make_unique<menu_item>(*mnu_File, "mnu_File_Preview", "&Preview copy...");
     mnu_File_Undo = std::make_unique<menu_item>(*mnu_File, "mnu_File_Undo", "&Undo last copy");
+    // Checked: each copy is read back from the disk before it receives its name.
+    mnu_File_Verify = std::make_unique<menu_item>(*mnu_File, "mnu_File_Verify", "&Verify copies");
+    mnu_File_Verify->action()->setCheckable(true);
     mnu_Space_00 = std::make_unique<menu_item>(*mnu_File, "mnu_Space_00", "-");
     mnu_File_Exit = std::make_unique<menu_item>(*mnu_File, "mnu_File_Exit", "E&xit");
     mnu_Help = std::make_unique<menu_item>(bar, "mnu_Help", "&Help");

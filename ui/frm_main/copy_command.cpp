@@ -71,7 +71,10 @@ bool frm_Main::run_copy_steps() {
     run_reasons reasons;
     std::optional<std::string> cannot_undo;
     {
-        const copy_scope telling(&reasons);
+        copy_scope_settings settings;
+        settings.observer = &reasons;
+        settings.verify = verify_copies;
+        const copy_scope telling(settings);
         copy_progress_shown progress({*lbl_Progress, *prg_Progress, *lbl_Pace, *cmd_Cancel,
                                       [this](const std::string& summary) { show_notice(summary); },
                                       [&reasons] { return reasons.summed_up(); }, cmd_Copy.get()});

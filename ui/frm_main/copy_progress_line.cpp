@@ -265,10 +265,11 @@ void progress_line::show(bool now) {
 
 } // namespace
 
-std::string run_summary(int files, int copied, int not_copied, const std::string& reason) {
+std::string run_summary(int files, int copied, int not_copied, const std::string& reason,
+                        bool verified) {
     const int not_started = std::max(0, files - copied - not_copied);
-    std::string text = "Copied " + std::to_string(copied) + " of " + std::to_string(files) +
-                       (files == 1 ? " file" : " files");
+    std::string text = (verified ? "Copied and verified " : "Copied ") + std::to_string(copied) +
+                       " of " + std::to_string(files) + (files == 1 ? " file" : " files");
     if (not_copied > 0) {
         text += "; " + std::to_string(not_copied) + " not copied";
         if (!reason.empty()) {
@@ -397,10 +398,12 @@ copy_progress_shown::~copy_progress_shown() {
     if (controls.show_summary) {
         const std::string reason =
             controls.not_copied_reason ? controls.not_copied_reason() : std::string();
+        // The run's scopes are still installed: they say whether its copies were read back.
         std::string summary = line.cancelled
                                   ? cancelled_run_summary(line.files, line.copied, line.not_copied,
                                                           line.under_way_dropped, reason)
-                                  : run_summary(line.files, line.copied, line.not_copied, reason);
+                                  : run_summary(line.files, line.copied, line.not_copied, reason,
+                                                current_copy_options().verify);
         // What a power cut could take comes first: the copies are whole, some names not.
         if (!line.not_synced.empty()) {
             summary.append(" ").append(not_synced_text(line.not_synced, line.not_synced_error));

@@ -61,8 +61,10 @@ private:
 void cancel_copy_run();
 
 // The summary of a run: "Copied 7 of 10 files; 1 not copied: Permission denied; 2 not
-// started." (the reason only where one is given).
-std::string run_summary(int files, int copied, int not_copied, const std::string& reason = {});
+// started." (the reason only where one is given); "Copied and verified 12 of 14 files; ..."
+// when each copy was read back.
+std::string run_summary(int files, int copied, int not_copied, const std::string& reason = {},
+                        bool verified = false);
 
 // The summary of a cancelled run: "Cancelled: copied 4 of 10; the file under way was not
 // copied, 5 not started."

@@ -19,6 +19,7 @@ void frm_Main::connect_events() {
     mnu_File_Copy->on_click = [this] { mnu_File_Copy_Click(); };
     mnu_File_Preview->on_click = [this] { mnu_File_Preview_Click(); };
     mnu_File_Undo->on_click = [this] { mnu_File_Undo_Click(); };
+    mnu_File_Verify->on_click = [this] { mnu_File_Verify_Click(); };
     mnu_Help_Help->on_click = [this] { mnu_Help_Help_Click(); };
     mnu_Help_Version->on_click = [this] { mnu_Help_Version_Click(); };
 

@@ -128,6 +128,7 @@ public:
     void cmd_Cancel_Click();
     void mnu_File_Preview_Click();
     void mnu_File_Undo_Click();
+    void mnu_File_Verify_Click();
     void txt_ViewError_KeyPress(int& KeyAscii);
 
     // --- folder drag and drop ---
@@ -216,6 +217,7 @@ public:
     std::unique_ptr<menu_item> mnu_File_Copy;
     std::unique_ptr<menu_item> mnu_File_Preview;
     std::unique_ptr<menu_item> mnu_File_Undo;
+    std::unique_ptr<menu_item> mnu_File_Verify;
     std::unique_ptr<menu_item> mnu_Space_00;
     std::unique_ptr<menu_item> mnu_File_Exit;
     std::unique_ptr<menu_item> mnu_Help;

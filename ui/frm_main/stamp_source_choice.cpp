@@ -4,7 +4,8 @@
 // photo was taken. Three option buttons of their own group, in the counter and stamp
 // frame to the right of "Number", "A" and "a", where the frame is empty: none of the
 // frame's controls moves or changes its size. They are enabled with the date format, when
-// the date-time kind is chosen; the choice is saved with the settings.
+// the date-time kind is chosen; the choice is saved with the settings. With them, the saved
+// state of File -> Verify copies.
 
 #include "ui/frm_main/frm_main.h"
 
@@ -46,7 +47,15 @@ void frm_Main::show_stamp_source_choice() {
         for (int i = 0; i < 3; ++i) {
             done = done && opt_StampSource(i).set_BackColor(pic_fra_Select(1).BackColor());
         }
+        mnu_File_Verify->action()->setChecked(verify_copies);
         return done && opt_StampSource(chosen).set_Value(true);
+    });
+}
+
+void frm_Main::mnu_File_Verify_Click() {
+    run_guarded([this] {
+        verify_copies = mnu_File_Verify->action()->isChecked();
+        return true;
     });
 }
 
