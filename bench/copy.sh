@@ -6,6 +6,7 @@
 #   bench/copy.sh                         # 9 rounds of every case on every file system
 #   RUNS=11 bench/copy.sh                 # more rounds (at least 9 are always run)
 #   CASES="small taken" bench/copy.sh     # some cases only: big small tiny mib taken memory one
+#                                         # photos verify
 #   KINDS="ext4 xfs" bench/copy.sh        # some file systems only: ext4 root xfs btrfs tmpfs
 #   BENCH_DIR=/big/disk/tmp bench/copy.sh # where the images (and the root rows) go
 #
@@ -29,6 +30,10 @@
 #          --no-sync <= 1.10 x cp -n of the same files into an empty folder, brimtag
 #          <= 1.10 x (cp -n, then sync -f) into an empty folder
 #   memory peak memory of the 100,000-file run against a run of 10 files: <= 1.5 x
+#   photos 1,000 JPEGs of 1 MiB, each with a capture date of its own: -t5 (each photo's
+#          EXIF read for its name) <= 1.3 x -t3 (one stamp of the start) on the same files
+#   verify brimtag --verify (each copy read back from the disk and compared with its
+#          source) <= 2.2 x the durable default, on 1,000 files of 1 MiB and one 1 GiB file
 #   one    one start, as a script that calls brimtag once per file pays it (40 starts a
 #          run, each into a folder of its own): brimtag --version <= 3 x cp --version;
 #          one 2-byte file --no-sync <= 3 x cp -n; durable <= 1.5 x (cp -n, then sync -f)
@@ -49,7 +54,7 @@ source "$here/bench/bench_common.sh"
 build="$here/build-bench"
 runs="${RUNS:-9}"
 [ "$runs" -ge 9 ] || runs=9
-cases=" ${CASES:-big small tiny mib taken memory one} "
+cases=" ${CASES:-big small tiny mib taken memory one photos verify} "
 kinds="${KINDS:-ext4 root xfs btrfs tmpfs}"
 gib=$((1024 * 1024 * 1024))
 mib=$((1024 * 1024))
@@ -161,6 +166,21 @@ c_reference() {
     local dst="$1"
     shift
     BRIMTAG_COPY_WORKERS=0 "$brimtag" --no-sync -f2 "-p$dst" "$@"
+}
+c_brimtag_t3() {
+    local dst="$1"
+    shift
+    BRIMTAG_COPY_STATS="$stats" "$brimtag" -t3_yymmdd_hhnnss "-p$dst" "$@"
+}
+c_brimtag_t5() {
+    local dst="$1"
+    shift
+    BRIMTAG_COPY_STATS="$stats" "$brimtag" -t5_yymmdd_hhnnss "-p$dst" "$@"
+}
+c_brimtag_verify() {
+    local dst="$1"
+    shift
+    BRIMTAG_COPY_STATS="$stats" "$brimtag" --verify -f2 "-p$dst" "$@"
 }
 c_cp() {
     local dst="$1"
@@ -444,12 +464,59 @@ case_memory() {
         "$kind" "peak memory" "$mm" "$mt" "$r" \
         "$(awk -v r="$r" 'BEGIN { print (r <= 1.5 ? "met" : "MISSED") }')"
 }
+# Photos: the JPEG the metadata library wrote for the fuzz target's seeds, each with a
+# capture date of its own (a second apart), filled up to 1 MiB after its end.
+make_photos() { # folder count size
+    python3 - "$@" "$here/fuzz/corpus/capture_time_fuzz/jpeg" <<'EOF'
+import datetime, os, sys
+folder, count, size, seed = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
+photo = open(seed, "rb").read()
+taken = b"2024:05:01 10:20:30"
+assert taken in photo
+os.makedirs(folder, exist_ok=True)
+start = datetime.datetime(2024, 5, 1, 10, 20, 30)
+for i in range(1, count + 1):
+    moment = (start + datetime.timedelta(seconds=i)).strftime("%Y:%m:%d %H:%M:%S").encode()
+    data = photo.replace(taken, moment)
+    with open(os.path.join(folder, "IMG_%04d.JPG" % i), "wb") as f:
+        f.write(data + os.urandom(size - len(data)))
+EOF
+}
+
+case_photos() {
+    make_photos "$fs/photos" 1000 "$mib"
+    cd "$fs/photos"
+    local sources=(IMG_*.JPG)
+    # The two name the copies differently (capture dates, the start): no reference.
+    run_case "1,000 photos" "" brimtag_t3 brimtag_t5 -- "${sources[@]}"
+    cd "$fs"
+    rm -rf "$fs/photos"
+    compare "1,000 photos of 1 MiB" brimtag_t5 brimtag_t3 1.3
+}
+
+case_verify() {
+    make_files "$fs/mib" 1000 "$mib"
+    cd "$fs/mib"
+    local sources=(f*.d)
+    reference_of "$fs/ref" "${sources[@]}"
+    run_case "verify 1,000 x 1 MiB" "$fs/ref" brimtag brimtag_verify -- "${sources[@]}"
+    cd "$fs"
+    rm -rf "$fs/ref" "$fs/mib"
+    compare "1,000 x 1 MiB" brimtag_verify brimtag 2.2
+    local file="$fs/data1024.bin"
+    head -c "$gib" /dev/urandom >"$file"
+    sync -f "$fs"
+    reference_of "$fs/ref" "$file"
+    run_case "verify 1 GiB" "$fs/ref" brimtag brimtag_verify -- "$file"
+    rm -rf "$fs/ref" "$file"
+    compare "one 1 GiB file" brimtag_verify brimtag 2.2
+}
 
 # --- file systems -----------------------------------------------------------------------
 
 # The cases each file system runs, of those wanted.
 cases_on() { # kind
-    local all=(big small tiny mib taken memory one) name
+    local all=(big small tiny mib taken memory one photos verify) name
     [ "$1" = ext4 ] || all=(small)
     for name in "${all[@]}"; do
         if wanted "$name"; then printf '%s ' "$name"; fi
