@@ -16,49 +16,14 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 work="$here/build-fresh"
-pristine="$work/bookworm"
-root="$work/debian-build"
 keep=false
 [[ ${1:-} == --keep ]] && keep=true
 options="${DEB_BUILD_OPTIONS:-parallel=$(nproc)}"
-
-if [[ $(id -u) -ne 0 ]]; then
-    echo "try_debian_build_fresh: run this as root (it makes and enters a Debian root)" >&2
-    exit 2
-fi
-"$here/scripts/setup.sh" package
-command -v debootstrap >/dev/null || apt-get install -y -qq --no-install-recommends debootstrap
-mkdir -p "$work"
-if [[ ! -e $pristine/.complete ]]; then
-    rm -rf "$pristine"
-    debootstrap --variant=minbase bookworm "$pristine" >"$work/debootstrap.log"
-    touch "$pristine/.complete"
-fi
-rm -rf "$root"
-cp -a "$pristine" "$root"
-cp /etc/resolv.conf "$root/etc/resolv.conf"
-chroot "$root" useradd --create-home packager
+source "$here/bench/fresh_root.sh"
+fresh_root_copy debian-build packager
+root="$fresh_root"
 git clone -q "$here" "$root/home/packager/brimtag"
 chroot "$root" chown -R packager:packager /home/packager/brimtag
-
-# in_root USER COMMAND: runs the command in the copy as that user, with a clean environment.
-in_root() {
-    local user=$1
-    shift
-    unshare --mount --propagation private -- bash -c '
-        root=$1 user=$2
-        shift 2
-        mount -t proc proc "$root/proc" && mount --rbind /sys "$root/sys" &&
-            mount --rbind /dev "$root/dev" && mount -t tmpfs -o mode=1777 tmp "$root/tmp" ||
-            exit 1
-        home=/root
-        [[ $user == root ]] || home=/home/$user
-        exec chroot --userspec="$(chroot "$root" id -u "$user"):$(chroot "$root" id -g "$user")" \
-            "$root" /usr/bin/env -i HOME="$home" LANG=C.UTF-8 \
-            PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin TERM=dumb \
-            bash -c "$*"
-    ' in_root "$root" "$user" "$@"
-}
 
 status=0
 echo "== apt-get install build-essential; apt-get build-dep ./"
