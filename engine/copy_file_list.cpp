@@ -47,10 +47,9 @@ bool copy_every_listed_file() {
             continue; // gone since it was listed, a folder, or no regular file at all
         }
         overlap.look_ahead(index, upper);
-        copy_turn turn = overlap.turn(index, path, info);
-        turn.folder = &folder;
         copy_failure why;
-        if (!copy_one_listed_file(path, index, upper, ways, turn, why)) {
+        if (!copy_one_listed_file(path, index, upper, ways, overlap.turn(index, path, info), folder,
+                                  why)) {
             va_var_ErrorList.append(cant_copy_line(path));
             copy_events(path, index, upper).file_not_copied(why, va_var_ErrorList.upper());
         }

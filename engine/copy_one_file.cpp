@@ -6,7 +6,6 @@
 #include "engine/error_lines.h"
 #include "engine/name_search.h"
 #include "engine/safe_copy.h"
-#include "platform/sync_folder.h"
 #include "state/mod_brimtag.h"
 
 #include <cerrno>
@@ -25,27 +24,27 @@ bool same_folder(const target_folder& at, const overlap_folder& folder) {
            inode == folder.inode;
 }
 
+// `prepared` is the copy of the entry written ahead, if any, until it is taken over.
 search_result copy_under_free_name(const search_request& request, const copy_events& events,
-                                   copy_way_choice& ways, copy_turn& turn) {
+                                   copy_way_choice& ways, run_turn& turn, target_folder& folder,
+                                   std::optional<prepared_copy>& prepared) {
     // The data is written once, into the first folder a free name turns up in; should that
     // name be taken before the copy can bear it, the same data waits for the next name.
-    // The folder is declared first so that it outlives the copy made in it.
-    target_folder own_folder;
-    target_folder& folder = turn.folder != nullptr ? *turn.folder : own_folder;
+    // The folder outlives the copy made in it.
     safe_copy copy(events);
     // A copy written ahead is taken over in the folder it was written in, once the run
     // knows that folder to take the unnamed way. It then tries each name by linking at
     // once: the link that never replaces is the entry test.
     bool adopted = false;
     const auto adopt = [&](const target_folder& at, copy_way strongest) {
-        std::optional<prepared_copy>& prepared = turn.prepared;
         if (!prepared || !same_folder(at, *prepared->folder) ||
             !ways.known_unnamed(prepared->folder->device, prepared->folder->inode, strongest)) {
             return false;
         }
         const auto size = static_cast<std::uint64_t>(prepared->made.source.st_size);
         copy.adopt_unnamed(prepared->made.fd, at.path(), prepared->made.created_mode,
-                           prepared->made.file, prepared->durable, turn.closer);
+                           prepared->made.file, prepared->durable,
+                           [&turn](int fd) { turn.close_prepared(fd); });
         if (prepared->made.acl_refused) {
             events.acl_refused(at.path());
         }
@@ -60,7 +59,7 @@ search_result copy_under_free_name(const search_request& request, const copy_eve
         if (adopted) {
             untested = copy.prepared() && copy.folder() == at.path();
         } else {
-            untested = turn.prepared.has_value() && adopt(at, current_copy_options().strongest_way);
+            untested = prepared.has_value() && adopt(at, current_copy_options().strongest_way);
         }
         return untested;
     };
@@ -96,7 +95,7 @@ search_result copy_under_free_name(const search_request& request, const copy_eve
         if (std::optional<copy_failure> failure = copy.take_name(at, name, taken, !untested)) {
             return failure;
         }
-        if (taken == take_result::taken && turn.named) {
+        if (taken == take_result::taken) {
             turn.named(at);
         }
         result = taken == take_result::taken ? claim_result::claimed : claim_result::name_in_use;
@@ -111,23 +110,24 @@ bool out_of_space(const copy_failure& why) {
 
 // The copy and its "ERROR can't FileCopy" line; `why` says why it was not copied.
 bool copy_one(const search_request& request, const copy_events& events, copy_way_choice& ways,
-              copy_turn& turn, copy_failure& why) {
+              run_turn& turn, target_folder& folder, copy_failure& why) {
+    std::optional<prepared_copy> prepared = turn.take_prepared();
     search_result result;
     try {
-        result = copy_under_free_name(request, events, ways, turn);
+        result = copy_under_free_name(request, events, ways, turn, folder, prepared);
         // Files written ahead held space this copy would have had one by one: with them
         // gone, the copy gets its chance.
         if (result.outcome == search_outcome::failed && out_of_space(result.why) &&
-            turn.out_of_space && turn.out_of_space()) {
-            result = copy_under_free_name(request, events, ways, turn);
+            turn.out_of_space()) {
+            result = copy_under_free_name(request, events, ways, turn, folder, prepared);
         }
     } catch (...) {
         // out of memory, or a handler run by a yield threw
         result = search_result{search_outcome::failed, failure_of(copy_cause::unexpected)};
     }
-    if (turn.prepared && turn.closer) {
-        turn.closer(turn.prepared->made.fd); // never taken over: no free name, say
-        turn.prepared.reset();
+    if (prepared) {
+        turn.close_prepared(prepared->made.fd); // never taken over: no free name, say
+        prepared.reset();
     }
     try {
         // A cancelled copy failed at nobody's fault: its file's own line says enough.
@@ -142,21 +142,14 @@ bool copy_one(const search_request& request, const copy_events& events, copy_way
 
 } // namespace
 
-bool Copy_OneFile(std::string source) {
+bool Copy_OneFile(const std::string& source, run_turn& turn) {
     const copy_events events(source, 0, 0);
     copy_way_choice ways; // a copy of its own is a run of its own
-    copy_turn turn;
-    if (current_copy_options().durable) {
-        // On its own, a copy is on stable storage with its name when the call returns.
-        turn.named = [&events](const target_folder& folder) {
-            if (const std::error_code error = sync_folder(folder.fd())) {
-                events.folder_not_synced(folder.path(), error);
-            }
-        };
-    }
+    target_folder folder;
     const int lines_before = va_var_ErrorList.upper();
     copy_failure why;
-    if (copy_one(search_request{source, search_pace::yielding, false}, events, ways, turn, why)) {
+    if (copy_one(search_request{source, search_pace::yielding, false}, events, ways, turn, folder,
+                 why)) {
         return true;
     }
     events.file_not_copied(why,
@@ -164,11 +157,19 @@ bool Copy_OneFile(std::string source) {
     return false;
 }
 
+bool Copy_OneFile(std::string source) {
+    // On its own, a copy is on stable storage with its name when the call returns.
+    lone_turn turn(source, current_copy_options().durable);
+    return Copy_OneFile(source, turn);
+}
+
 bool copy_one_listed_file(const std::string& source, int file_index, int file_count,
-                          copy_way_choice& ways, copy_turn& turn, copy_failure& why) {
+                          copy_way_choice& ways, run_turn& turn, target_folder& folder,
+                          copy_failure& why) {
     const copy_events events(source, file_index, file_count);
     events.file_started();
-    return copy_one(search_request{source, search_pace::yielding, true}, events, ways, turn, why);
+    return copy_one(search_request{source, search_pace::yielding, true}, events, ways, turn, folder,
+                    why);
 }
 
 } // namespace brimtag

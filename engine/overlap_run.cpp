@@ -51,7 +51,7 @@ bool same_source(const struct stat& read, const struct stat& now) {
            read.st_ctim.tv_sec == now.st_ctim.tv_sec && read.st_ctim.tv_nsec == now.st_ctim.tv_nsec;
 }
 
-bool out_of_space(const std::error_code& error) {
+bool no_space_left(const std::error_code& error) {
     return error == std::errc::no_space_on_device || error.value() == EDQUOT;
 }
 
@@ -98,6 +98,10 @@ overlap_run::overlap_run(const copy_options& options)
 
 overlap_run::~overlap_run() {
     if (pool_) {
+        if (prepared_) {
+            pool_->close_later(prepared_->made.fd);
+            prepared_.reset();
+        }
         folder_.reset();
         pool_->stop();
         stats_.peak_descriptors = pool_->peak_descriptors();
@@ -156,23 +160,23 @@ void overlap_run::look_ahead(int index, int upper) {
     }
 }
 
-copy_turn overlap_run::turn(int index, const std::string& source, const struct stat& info) {
-    copy_turn turn;
-    turn.named = [this](const target_folder& folder) { note_named(folder); };
+run_turn& overlap_run::turn(int index, const std::string& source, const struct stat& info) {
     if (!pool_) {
-        return turn;
+        return *this;
     }
-    turn.out_of_space = [this] { return free_space(); };
+    if (prepared_) {
+        // The last turn's copy never asked for it.
+        pool_->close_later(prepared_->made.fd);
+        prepared_.reset();
+    }
     std::optional<prepared_copy> prepared = pool_->take(index);
     if (!prepared) {
-        return turn;
+        return *this;
     }
     switch (prepared->answer) {
     case unnamed_answer::made:
         if (prepared->source == source && same_source(prepared->made.source, info)) {
-            prepared_copies* pool = pool_.get();
-            turn.prepared = std::move(prepared);
-            turn.closer = [pool](int fd) { pool->close_later(fd); };
+            prepared_ = std::move(prepared);
         } else {
             pool_->close_later(prepared->made.fd); // the entry changed since: copied afresh
         }
@@ -182,7 +186,7 @@ copy_turn overlap_run::turn(int index, const std::string& source, const struct s
         break;
     case unnamed_answer::failed:
         // The prepared files ahead hold space that a copy one by one would have had.
-        if (out_of_space(prepared->error)) {
+        if (no_space_left(prepared->error)) {
             pool_->stop();
         }
         break;
@@ -190,18 +194,32 @@ copy_turn overlap_run::turn(int index, const std::string& source, const struct s
     case unnamed_answer::at_its_turn:
         break;
     }
-    return turn;
+    return *this;
 }
 
-void overlap_run::note_named(const target_folder& folder) {
+std::optional<prepared_copy> overlap_run::take_prepared() {
+    std::optional<prepared_copy> taken = std::move(prepared_);
+    prepared_.reset();
+    return taken;
+}
+
+void overlap_run::named(const target_folder& folder) {
     if (std::find(named_folders_.begin(), named_folders_.end(), folder.path()) ==
         named_folders_.end()) {
         named_folders_.push_back(folder.path());
     }
 }
 
-bool overlap_run::free_space() {
+bool overlap_run::out_of_space() {
     return pool_ && pool_->stop();
+}
+
+void overlap_run::close_prepared(int fd) {
+    if (pool_) {
+        pool_->close_later(fd);
+    } else {
+        ::close(fd);
+    }
 }
 
 } // namespace brimtag

@@ -7,37 +7,39 @@
 // and the folder still the one it was written in. At the end, the target folders are
 // synced, so that the names given are on stable storage too.
 
-#include "engine/copy_one_file.h"
 #include "engine/copy_options.h"
 #include "engine/prepared_copies.h"
+#include "engine/run_turn.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
 
 namespace brimtag {
 
-class overlap_run {
+class overlap_run final : public run_turn {
 public:
     // Workers and durability as the options of the run's start say.
     explicit overlap_run(const copy_options& options);
-    ~overlap_run(); // syncs the folders that received names, when durable
-    overlap_run(const overlap_run&) = delete;
-    overlap_run& operator=(const overlap_run&) = delete;
+    ~overlap_run() override; // syncs the folders that received names, when durable
 
     // Offers the entries after `index`, up to `upper`, as far as there is room. Reads the
     // file list and the target folder as they stand now.
     void look_ahead(int index, int upper);
 
-    // The turn of that entry, whose file test just found `source` as `info`.
-    copy_turn turn(int index, const std::string& source, const struct stat& info);
+    // The turn of that entry, whose file test just found `source` as `info`: this run,
+    // holding the entry's prepared copy when it still fits the source.
+    run_turn& turn(int index, const std::string& source, const struct stat& info);
+
+    std::optional<prepared_copy> take_prepared() override;
+    void named(const target_folder& folder) override;
+    bool out_of_space() override;
+    void close_prepared(int fd) override;
 
 private:
-    void note_named(const target_folder& folder);
-    bool free_space();
-
     const bool durable_;
     const std::int64_t started_ns_;
     const std::int64_t started_cpu_ns_;
@@ -52,6 +54,7 @@ private:
     int offered_upto_ = 0;
     int refill_ = 1; // the room that makes the run offer more
     std::vector<std::string> named_folders_;
+    std::optional<prepared_copy> prepared_; // the turn's, until its copy takes it
 };
 
 } // namespace brimtag
