@@ -83,10 +83,12 @@ private:
 
 } // namespace
 
-std::error_code copy_file_data(int from, int to, std::uint64_t size_hint, const copy_events& events,
-                               data_pace pace) {
+std::error_code copy_file_data(int from, int to, const struct stat& source,
+                               const copy_events& events, data_pace pace) {
+    const std::uint64_t size_hint =
+        source.st_size > 0 ? static_cast<std::uint64_t>(source.st_size) : 0;
     // Workers leave sparse sources to the copy at its turn (write_unnamed_copy).
-    if (pace != data_pace::quiet && size_hint > 0 && source_has_holes(from, size_hint)) {
+    if (pace != data_pace::quiet && source_has_holes(from, source)) {
         return copy_with_holes(from, to, size_hint, events);
     }
     return copy_stream(from, to, size_hint, events, pace);

@@ -10,13 +10,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace brimtag {
 
 // Copies everything from the read position of `from` to its end onto `to`, reporting the
-// bytes done to `events` at the start, after every piece and at the end. size_hint is the
-// source's size when the copy began, used for progress reports only.
+// bytes done to `events` at the start, after every piece and at the end, out of the
+// source's size when the copy began.
 // How a data copy lets the rest of the program run: the copy made at its turn reports
 // its progress and yields between pieces; a copy written ahead by a worker thread does
 // neither (only the thread of the run may run window events and tell observers).
@@ -26,11 +27,14 @@ namespace brimtag {
 enum class data_pace { reporting, durable, quiet };
 
 // A copy at its turn stops between pieces once a scope's flag says so
-// (copy_scope_settings::cancelled), answering std::errc::operation_canceled.
-std::error_code copy_file_data(int from, int to, std::uint64_t size_hint, const copy_events& events,
-                               data_pace pace = data_pace::reporting);
+// (copy_scope_settings::cancelled), answering std::errc::operation_canceled. `source` is
+// the status of `from` when the copy began: its size for the reports, its blocks for
+// whether it may hold holes.
+std::error_code copy_file_data(int from, int to, const struct stat& source,
+                               const copy_events& events, data_pace pace = data_pace::reporting);
 
-// The same for a source read as one stream from its read position, holes read as zeros.
+// The same for a source read as one stream from its read position, holes read as zeros;
+// size_hint is its size when the copy began (0: read to the end).
 std::error_code copy_stream(int from, int to, std::uint64_t size_hint, const copy_events& events,
                             data_pace pace = data_pace::reporting);
 

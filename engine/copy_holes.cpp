@@ -140,7 +140,18 @@ private:
 
 } // namespace
 
-bool source_has_holes(int from, std::uint64_t size) {
+bool source_has_holes(int from, const struct stat& info) {
+    if (info.st_size <= 0) {
+        return false;
+    }
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    // st_blocks counts the 512-byte units the file takes: a hole shows as fewer than its
+    // size needs, so most files are spared the two seeks. A small hole that blocks beyond
+    // the data make up for (an extent tree, a preallocated tail) is written as zeros: the
+    // same bytes, a little more space.
+    if (info.st_blocks >= 0 && static_cast<std::uint64_t>(info.st_blocks) >= (size + 511) / 512) {
+        return false;
+    }
     const off_t hole = ::lseek(from, 0, SEEK_HOLE);
     ::lseek(from, 0, SEEK_SET); // asking moved the read position
     return hole >= 0 && static_cast<std::uint64_t>(hole) < size;

@@ -10,14 +10,16 @@
 #include "engine/copy_events.h"
 
 #include <cstdint>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace brimtag {
 
-// True when the source of that size has at least one hole the system tells of
-// (SEEK_HOLE before the end). False where the system cannot tell. The read position is
-// at the start afterwards.
-bool source_has_holes(int from, std::uint64_t size);
+// True when the open source of that status has at least one hole the system tells of
+// (SEEK_HOLE before the end). False where the system cannot tell. A file whose blocks
+// cover its whole size has no room for a hole and is not asked about; otherwise the read
+// position is at the start afterwards.
+bool source_has_holes(int from, const struct stat& info);
 
 // Copies the data ranges of `from` onto the same offsets of the empty file `to`, sized to
 // the source's size first so the holes stay holes. A target file system that cannot make

@@ -31,8 +31,9 @@ struct copy_progress {
 
 // A copy that has just received its name, with what the engine holds of it at that moment:
 // the target folder open as folder_fd, that folder's device and inode, and the status of
-// the file the name now leads to (null where the engine holds no status of it). Valid only
-// during the call that receives it.
+// the file the name now leads to, read from the file once it was created: its device,
+// inode and type hold, its size, bits and times were still to come (null where the engine
+// holds no status of it). Valid only during the call that receives it.
 struct named_copy {
     std::string_view source;
     const std::string& folder;

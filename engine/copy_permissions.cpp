@@ -94,9 +94,12 @@ acl_outcome keep_acl_and_attributes(int source_fd, int target_fd, mode_t mode) {
             }
             acl_free(acl);
         }
-    } else if (::fremovexattr(target_fd, access_acl.data()) == 0) {
+    } else if (::fgetxattr(target_fd, access_acl.data(), nullptr, 0) >= 0 &&
+               ::fremovexattr(target_fd, access_acl.data()) == 0) {
         // The copy was handed the folder's default ACL on creation; the source has none,
-        // so neither has the copy, and its bits are the source's again.
+        // so neither has the copy, and its bits are the source's again. Asked first: the
+        // removal answers success also where there was nothing to remove, and costs a
+        // journal transaction either way.
         ::fchmod(target_fd, mode);
     }
     if (source.user) {

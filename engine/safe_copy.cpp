@@ -46,34 +46,15 @@ copy_failure target_failure(int error, int folder_fd, const std::string& name) {
     return why;
 }
 
-// The process's file mode creation mask, read once from /proc (calling umask() to read it
-// would change it for a moment under the other threads). 022 when it cannot be read.
-mode_t creation_mask() {
-    static const mode_t mask = [] {
-        std::FILE* status = std::fopen("/proc/self/status", "re");
-        unsigned int value = 022;
-        if (status != nullptr) {
-            std::array<char, 256> line{};
-            while (std::fgets(line.data(), line.size(), status) != nullptr) {
-                if (std::sscanf(line.data(), "Umask: %o", &value) == 1) {
-                    break;
-                }
-            }
-            std::fclose(status);
-        }
-        return static_cast<mode_t>(value & 0777);
-    }();
-    return mask;
-}
-
 // Keeps the source's permission bits, ACL, user.* attributes and times. The bits are set
-// only where the file was not already created with them (the creation mask took some
-// away, or the file was kept private while written). A file system that cannot store them
-// (FAT, say) still gets the copy, as other copy tools do; one that takes no ACL gets the
-// copy with its group bits narrowed (copy_permissions.h).
-acl_outcome keep_metadata(int from, int fd, const struct stat& source, mode_t created_mode) {
+// only where the file, as its status read after creation shows it (`made`; null when it
+// could not be read), does not bear them already: the creation mask or a default ACL of
+// the folder took some away, or the file was kept private while written. A file system
+// that cannot store them (FAT, say) still gets the copy, as other copy tools do; one that
+// takes no ACL gets the copy with its group bits narrowed (copy_permissions.h).
+acl_outcome keep_metadata(int from, int fd, const struct stat& source, const struct stat* made) {
     const mode_t wanted = source.st_mode & 0777;
-    if ((created_mode & ~creation_mask()) != wanted) {
+    if (made == nullptr || (made->st_mode & 07777) != wanted) {
         ::fchmod(fd, wanted);
     }
     const acl_outcome acl = keep_acl_and_attributes(from, fd, wanted);
@@ -138,7 +119,7 @@ unnamed_answer write_unnamed_copy(const std::string& source, int folder_fd, std:
         return unnamed_answer::not_regular;
     }
     const auto size = static_cast<std::uint64_t>(info.st_size);
-    if (size > largest || (size > 0 && source_has_holes(from.get(), size))) {
+    if (size > largest || source_has_holes(from.get(), info)) {
         return unnamed_answer::at_its_turn;
     }
     const mode_t mode = info.st_mode & 0777;
@@ -147,27 +128,28 @@ unnamed_answer write_unnamed_copy(const std::string& source, int folder_fd, std:
         error = std::error_code(errno, std::system_category());
         return unnamed_unsupported(errno) ? unnamed_answer::unsupported : unnamed_answer::failed;
     }
-    // Nobody observes a worker thread: the events go nowhere.
-    const copy_events unheard(source, 0, 0);
-    error = copy_file_data(from.get(), to.get(), size, unheard, data_pace::quiet);
-    if (error) {
-        return unnamed_answer::failed;
-    }
-    // Nobody hears a worker: the run says so when it takes the copy over.
-    const bool acl_refused =
-        keep_metadata(from.get(), to.get(), info, mode) == acl_outcome::narrowed;
-    if (write_behind && size > 0) {
-        // Only started here, in the worker: the group's flush then finds the data on its way
-        // and costs little more than the journal's commit.
-        ::sync_file_range(to.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
-    }
+    // The file's identity for the run's observers, and the bits it was given.
     struct stat file {};
     if (::fstat(to.get(), &file) != 0) {
         error = std::error_code(errno, std::system_category());
         return unnamed_answer::failed;
     }
-    // The source as it stands after the read: its turn compares it with this.
-    ::fstat(from.get(), &info);
+    // Nobody observes a worker thread: the events go nowhere.
+    const copy_events unheard(source, 0, 0);
+    error = copy_file_data(from.get(), to.get(), info, unheard, data_pace::quiet);
+    if (error) {
+        return unnamed_answer::failed;
+    }
+    // Nobody hears a worker: the run says so when it takes the copy over.
+    const bool acl_refused =
+        keep_metadata(from.get(), to.get(), info, &file) == acl_outcome::narrowed;
+    if (write_behind && size > 0) {
+        // Only started here, in the worker: the group's flush then finds the data on its way
+        // and costs little more than the journal's commit.
+        ::sync_file_range(to.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
+    // The source as it was before the read: its turn compares it with this, so that a
+    // source written or grown meanwhile is copied afresh at its turn.
     made = unnamed_copy{to.release(), info, mode, file, acl_refused};
     return unnamed_answer::made;
 }
@@ -233,6 +215,7 @@ std::optional<copy_failure> safe_copy::write_temporary(const target_folder& fold
     if (!temp_fd_.is_open()) {
         return target_failure(errno, folder_fd_.get(), {});
     }
+    read_file_info(temp_fd_.get());
     if (std::optional<copy_failure> failure = write_data(temp_fd_.get())) {
         return failure;
     }
@@ -241,17 +224,16 @@ std::optional<copy_failure> safe_copy::write_temporary(const target_folder& fold
 }
 
 std::optional<copy_failure> safe_copy::write_data(int to) {
-    const std::uint64_t size =
-        source_info_.st_size > 0 ? static_cast<std::uint64_t>(source_info_.st_size) : 0;
     const data_pace pace = write_behind_ ? data_pace::durable : data_pace::reporting;
-    if (std::error_code error = copy_file_data(source_fd_.get(), to, size, events_, pace)) {
+    if (std::error_code error = copy_file_data(source_fd_.get(), to, source_info_, events_, pace)) {
         copy_failure why =
             failure_of(error == std::errc::operation_canceled ? copy_cause::cancelled
                                                               : copy_cause::system_error);
         why.error = error;
         return why;
     }
-    if (keep_metadata(source_fd_.get(), to, source_info_, created_mode_) == acl_outcome::narrowed) {
+    if (keep_metadata(source_fd_.get(), to, source_info_,
+                      file_info_known_ ? &file_info_ : nullptr) == acl_outcome::narrowed) {
         events_.acl_refused(folder_);
     }
     return std::nullopt;
@@ -279,8 +261,14 @@ std::optional<copy_failure> safe_copy::take_name(const target_folder& folder,
     return std::nullopt;
 }
 
-// The observers learn of the name with the file's status, read from the file itself: the
-// name may lead elsewhere a moment later, the descriptor never does.
+// The file's status, read from the file itself once it was created: the name it is given
+// may lead elsewhere a moment later, the descriptor never does. Its identity (device,
+// inode, type) is what the observers go by; the bits it was created with tell whether
+// they must be set.
+void safe_copy::read_file_info(int file_fd) {
+    file_info_known_ = ::fstat(file_fd, &file_info_) == 0;
+}
+
 void safe_copy::tell_named(const target_folder& folder, const std::string& name, int file_fd) {
     if (!file_info_known_) {
         file_info_known_ = file_fd >= 0 && ::fstat(file_fd, &file_info_) == 0;
@@ -299,15 +287,14 @@ void safe_copy::tell_named(const target_folder& folder, const std::string& name,
 
 // Before the first byte: the journal names the file, so that a later run can tell it apart
 // should a kill leave it partial.
-void safe_copy::tell_writing_in_place(const target_folder& folder, const std::string& name,
-                                      int file_fd) {
-    struct stat file {};
+void safe_copy::tell_writing_in_place(const target_folder& folder, const std::string& name) {
     dev_t device = 0;
     ino_t inode = 0;
-    if (::fstat(file_fd, &file) != 0 || !folder.identity(device, inode)) {
+    if (!file_info_known_ || !folder.identity(device, inode)) {
         return;
     }
-    events_.writing_in_place(named_copy{{}, folder_, folder.fd(), device, inode, name, &file});
+    events_.writing_in_place(
+        named_copy{{}, folder_, folder.fd(), device, inode, name, &file_info_});
 }
 
 int safe_copy::take_with_temporary(const target_folder& folder, const std::string& name) {
@@ -341,7 +328,8 @@ std::optional<copy_failure> safe_copy::take_in_place(const target_folder& folder
                    : std::optional<copy_failure>(target_failure(errno, folder_fd_.get(), name));
     }
     keep_for_signals(name);
-    tell_writing_in_place(folder, name, file.get());
+    read_file_info(file.get());
+    tell_writing_in_place(folder, name);
     if (::lseek(source_fd_.get(), 0, SEEK_SET) != 0) {
         copy_failure why = last_failure();
         remove_in_place(folder_fd_.get(), name, file.get());

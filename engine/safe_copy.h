@@ -56,7 +56,7 @@ public:
     // (write_unnamed_copy), already on stable storage when durable. Once the file bears its
     // name, its descriptor goes to `closer` rather than being closed here: the thread that
     // takes the names has no time to spare.
-    // `file` is the status the worker read of the file once it was written.
+    // `file` is the status the worker read of the file once it was created.
     void adopt_unnamed(int fd, const std::string& folder, mode_t created_mode,
                        const struct stat& file, bool durable, std::function<void(int)> closer);
 
@@ -97,7 +97,8 @@ private:
     std::optional<copy_failure> take_in_place(const target_folder& folder, const std::string& name,
                                               take_result& result);
     void tell_named(const target_folder& folder, const std::string& name, int file_fd);
-    void tell_writing_in_place(const target_folder& folder, const std::string& name, int file_fd);
+    void read_file_info(int file_fd);
+    void tell_writing_in_place(const target_folder& folder, const std::string& name);
     int take_with_temporary(const target_folder& folder, const std::string& name);
     void keep_for_signals(const std::string& name);
     void forget_for_signals();
@@ -114,7 +115,7 @@ private:
     std::string folder_;
     std::string temp_name_;    // the hidden name; empty for an unnamed file
     mode_t created_mode_ = 0;  // the bits the file was created with
-    struct stat file_info_ {}; // the written file's status, once read
+    struct stat file_info_ {}; // the file's status, read once it was created
     bool file_info_known_ = false;
     // The file a signal must not leave behind, kept for the handler of whoever installed
     // one (copy_options::cleanup).
@@ -134,9 +135,9 @@ private:
 // file).
 struct unnamed_copy {
     int fd = -1;           // the unnamed file, data and metadata written
-    struct stat source {}; // the source as it was once its data had been read
+    struct stat source {}; // the source as it was before its data was read
     mode_t created_mode = 0;
-    struct stat file {};      // the unnamed file, once written
+    struct stat file {};      // the unnamed file, once created
     bool acl_refused = false; // the folder took no ACL for it: its group bits were narrowed
 };
 enum class unnamed_answer {

@@ -51,6 +51,8 @@ std::string attribute(const std::string& path, const char* name) {
 
 using Acl = batch_test;
 
+// Each row twice: one file alone is copied by the run's own thread, a run of several has
+// most of them written ahead by the copy workers.
 TEST_F(Acl, TheCopyBearsTheSourcesAclWhateverTheFolderHandsDown) {
     if (access("/usr/bin/getfacl", X_OK) != 0) {
         GTEST_SKIP() << "getfacl is not installed (scripts/setup.sh installs it)";
@@ -69,26 +71,43 @@ TEST_F(Acl, TheCopyBearsTheSourcesAclWhateverTheFolderHandsDown) {
         {"no ACL into a folder that hands one down", 0640, nullptr,
          "u:65534:rwx,g::rwx,o::rwx,m::rwx"},
         {"an ACL into a folder that hands another down", 0600, "u:65534:r--", "g:65534:rwx,o::rwx"},
+        // The new file bears no ACL of its own, only bits narrower than the source's.
+        {"no ACL into a folder that hands down narrower bits", 0640, nullptr, "g::---,o::---"},
+        {"bits the creation mask would take", 0666, nullptr, nullptr},
     };
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const row& r = rows[i];
-        SCOPED_TRACE(r.what);
-        const std::string source = src("s" + std::to_string(i) + ".txt");
-        const std::string target = dst("t" + std::to_string(i));
-        write_file(source, "content");
-        ASSERT_EQ(::chmod(source.c_str(), r.mode), 0);
-        if (r.acl != nullptr) {
-            set_acl(source, r.acl);
+    struct creation_mask {
+        mode_t before = ::umask(022);
+        ~creation_mask() { ::umask(before); }
+    } const mask;
+    for (const int files : {1, 6}) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const row& r = rows[i];
+            SCOPED_TRACE(std::string(r.what) + ", " + std::to_string(files) + " file(s)");
+            const std::string stem = "s" + std::to_string(files) + "_" + std::to_string(i) + "_";
+            const std::string target = dst("t" + std::to_string(files) + "_" + std::to_string(i));
+            fs::create_directories(target);
+            if (r.handed_down != nullptr) {
+                set_acl(target, r.handed_down, true);
+            }
+            std::vector<std::string> arguments{"-p" + target};
+            for (int k = 0; k < files; ++k) {
+                const std::string source = src(stem + std::to_string(k) + ".txt");
+                write_file(source, "content");
+                ASSERT_EQ(::chmod(source.c_str(), r.mode), 0);
+                if (r.acl != nullptr) {
+                    set_acl(source, r.acl);
+                }
+                arguments.push_back(source);
+            }
+            const process_result result = run(arguments);
+            ASSERT_EQ(result.exit_status, 0) << result.standard_output << result.standard_error;
+            for (int k = 0; k < files; ++k) {
+                const std::string source = src(stem + std::to_string(k) + ".txt");
+                const std::string copy = target + "/" + stem + std::to_string(k) + "0.txt";
+                EXPECT_EQ(acl_of(copy), acl_of(source)) << copy;
+                EXPECT_EQ(mode_of(copy), mode_of(source)) << copy;
+            }
         }
-        fs::create_directories(target);
-        if (r.handed_down != nullptr) {
-            set_acl(target, r.handed_down, true);
-        }
-        const process_result result = run({"-p" + target, source});
-        ASSERT_EQ(result.exit_status, 0) << result.standard_output << result.standard_error;
-        const std::string copy = target + "/s" + std::to_string(i) + "0.txt";
-        EXPECT_EQ(acl_of(copy), acl_of(source));
-        EXPECT_EQ(mode_of(copy), mode_of(source));
     }
 }
 
