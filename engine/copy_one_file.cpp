@@ -3,105 +3,23 @@
 
 #include "engine/copy_engine.h"
 #include "engine/copy_events.h"
+#include "engine/copy_name_claimer.h"
 #include "engine/error_lines.h"
 #include "engine/name_search.h"
-#include "engine/safe_copy.h"
 #include "state/mod_brimtag.h"
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace brimtag {
 namespace {
 
-// Whether the folder of an attempt is the very folder a prepared copy was written in.
-bool same_folder(const target_folder& at, const overlap_folder& folder) {
-    dev_t device = 0;
-    ino_t inode = 0;
-    return at.path() == folder.path && at.identity(device, inode) && device == folder.device &&
-           inode == folder.inode;
-}
-
-// `prepared` is the copy of the entry written ahead, if any, until it is taken over.
+// One search, the copy claiming each free name; `prepared` is the copy of the entry written
+// ahead, if any, until it is taken over.
 search_result copy_under_free_name(const search_request& request, const copy_events& events,
                                    copy_way_choice& ways, run_turn& turn, target_folder& folder,
                                    std::optional<prepared_copy>& prepared) {
-    // The data is written once, into the first folder a free name turns up in; should that
-    // name be taken before the copy can bear it, the same data waits for the next name.
-    // The folder outlives the copy made in it.
-    safe_copy copy(events);
-    // A copy written ahead is taken over in the folder it was written in, once the run
-    // knows that folder to take the unnamed way. It then tries each name by linking at
-    // once: the link that never replaces is the entry test.
-    bool adopted = false;
-    const auto adopt = [&](const target_folder& at, copy_way strongest) {
-        if (!prepared || !same_folder(at, *prepared->folder) ||
-            !ways.known_unnamed(prepared->folder->device, prepared->folder->inode, strongest)) {
-            return false;
-        }
-        const auto size = static_cast<std::uint64_t>(prepared->made.source.st_size);
-        copy.adopt_unnamed(prepared->made.fd, at.path(), prepared->made.created_mode,
-                           prepared->made.file, prepared->durable,
-                           [&turn](int fd) { turn.close_prepared(fd); });
-        if (prepared->made.acl_refused) {
-            events.acl_refused(at.path());
-        }
-        prepared.reset();
-        adopted = true;
-        events.bytes_done(0, size);
-        events.bytes_done(size, size);
-        return true;
-    };
-    bool untested = false; // the name of this attempt had no entry test
-    const claim_test claims_directly = [&](const target_folder& at) {
-        if (adopted) {
-            untested = copy.prepared() && copy.folder() == at.path();
-        } else {
-            untested = prepared.has_value() && adopt(at, current_copy_options().strongest_way);
-        }
-        return untested;
-    };
-    const name_claim claim = [&](const target_folder& at, const std::string& name,
-                                 const copy_options& options,
-                                 claim_result& result) -> std::optional<copy_failure> {
-        copy_way way = copy_way::unnamed_file;
-        if (std::optional<copy_failure> failure =
-                ways.way_for(at, options.strongest_way, events, way)) {
-            return failure;
-        }
-        if (!copy.prepared() || copy.folder() != at.path() || copy.way() != way) {
-            if (!adopt(at, options.strongest_way)) {
-                if (std::optional<copy_failure> failure =
-                        copy.prepare(request.source, at, options, way)) {
-                    return failure;
-                }
-            }
-        }
-        // A copy to be read back from the disk must be on it first, also without a
-        // durable run.
-        if ((options.durable || options.verify) && !copy.durable()) {
-            if (std::optional<copy_failure> failure = copy.make_durable()) {
-                return failure;
-            }
-        }
-        if (options.verify) {
-            if (std::optional<copy_failure> failure = copy.verify(request.source)) {
-                return failure;
-            }
-        }
-        take_result taken = take_result::name_in_use;
-        if (std::optional<copy_failure> failure = copy.take_name(at, name, taken, !untested)) {
-            return failure;
-        }
-        if (taken == take_result::taken) {
-            turn.named(at);
-        }
-        result = taken == take_result::taken ? claim_result::claimed : claim_result::name_in_use;
-        return std::nullopt;
-    };
-    return search_free_name(request, folder, claim, claims_directly);
+    copy_name_claimer claimer(request.source, events, ways, turn, prepared);
+    return search_free_name(request, folder, claimer);
 }
 
 bool out_of_space(const copy_failure& why) {

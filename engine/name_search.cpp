@@ -208,8 +208,7 @@ std::optional<copy_failure> put_own_stamp(const std::string& source, name_option
 }
 
 search_result search_names(const search_request& request, target_folder& folder,
-                           const name_claim& claim, const claim_test& claims_directly,
-                           own_moment& own) {
+                           name_claimer& claimer, own_moment& own) {
     const copy_options start = current_copy_options();
     if (search_result checked = check_source(request, start, folder);
         checked.outcome != search_outcome::found) {
@@ -247,14 +246,15 @@ search_result search_names(const search_request& request, target_folder& folder,
             return failed(std::move(*gone));
         }
         std::error_code error;
-        const bool direct = claims_directly && claims_directly(folder);
+        const bool direct = claimer.tests_names(folder);
         const test_answer entry = direct ? test_answer::absent : folder.entry_test(*name, error);
         if (entry == test_answer::unanswered) {
             return failed(entry_test_failure(error, *name));
         }
         if (entry == test_answer::absent) {
             claim_result result = claim_result::name_in_use;
-            if (std::optional<copy_failure> refused = claim(folder, *name, options, result)) {
+            if (std::optional<copy_failure> refused =
+                    claimer.claim(folder, *name, options, result)) {
                 return failed(std::move(*refused));
             }
             if (result == claim_result::claimed) {
@@ -279,9 +279,9 @@ search_result search_names(const search_request& request, target_folder& folder,
 } // namespace
 
 search_result search_free_name(const search_request& request, target_folder& folder,
-                               const name_claim& claim, const claim_test& claims_directly) {
+                               name_claimer& claimer) {
     own_moment own;
-    search_result result = search_names(request, folder, claim, claims_directly, own);
+    search_result result = search_names(request, folder, claimer, own);
     result.capture_date_missing = own.moment && own.moment->capture_date_missing;
     return result;
 }

@@ -5,11 +5,9 @@
 // source must pass, then one attempt per candidate name in odometer order.
 
 #include "engine/copy_failure.h"
-#include "engine/copy_options.h"
+#include "engine/name_claimer.h"
 #include "engine/target_folder.h"
 
-#include <functional>
-#include <optional>
 #include <string>
 
 namespace brimtag {
@@ -29,22 +27,6 @@ struct search_result {
     bool capture_date_missing = false;
 };
 
-// What the search does with a name the entry test found free.
-enum class claim_result {
-    claimed,    // done: the search ends with found
-    name_in_use // taken after all: counts as taken, the search goes on
-};
-// The folder is the target folder of that attempt, held open, and the options those the
-// attempt read; a failure ends the search with it.
-using name_claim =
-    std::function<std::optional<copy_failure>(const target_folder& folder, const std::string& name,
-                                              const copy_options& options, claim_result&)>;
-
-// Whether the claim in that folder tests the name itself: its taking of the name fails on
-// any entry of that name (a dangling symlink too), so the entry test is left out and a
-// refusal counts as taken.
-using claim_test = std::function<bool(const target_folder& folder)>;
-
 // How the search lets window events run.
 enum class search_pace {
     yielding, // as a copy does: yield between its steps
@@ -60,9 +42,9 @@ struct search_request {
 };
 
 // The source checks, then the search. Program state is read afresh at every attempt; the
-// folder of each attempt is held in `folder`, which must outlive whatever the claim made.
+// folder of each attempt is held in `folder`, which must outlive whatever the claimer made.
 // A folder still held from an earlier search is kept only while its path leads to it.
 search_result search_free_name(const search_request& request, target_folder& folder,
-                               const name_claim& claim, const claim_test& claims_directly = {});
+                               name_claimer& claimer);
 
 } // namespace brimtag

@@ -24,24 +24,38 @@ std::string claim_key(const std::string& folder, const std::string& name) {
     return key;
 }
 
+// The preview's claim: a name is claimed unless an earlier file of the preview claimed it
+// in the same folder; nothing is created.
+class preview_claimer final : public name_claimer {
+public:
+    preview_claimer(previewed_file& file, claimed_names& claimed)
+        : file_(file), claimed_(claimed) {}
+
+    bool tests_names(const target_folder&) override { return false; }
+    std::optional<copy_failure> claim(const target_folder& at, const std::string& name,
+                                      const copy_options&, claim_result& result) override {
+        const bool fresh = claimed_.insert(claim_key(at.path(), name)).second;
+        result = fresh ? claim_result::claimed : claim_result::name_in_use;
+        if (fresh) {
+            file_.name = name;
+            file_.folder = at.path();
+        }
+        return std::nullopt;
+    }
+
+private:
+    previewed_file& file_;
+    claimed_names& claimed_;
+};
+
 // One file's search with the claims of the earlier files counted as taken.
 previewed_file preview_one(const std::string& source, bool known_as_file, claimed_names& claimed) {
     previewed_file file;
     file.source = source;
     target_folder folder;
-    const name_claim claim = [&](const target_folder& at, const std::string& name,
-                                 const copy_options&,
-                                 claim_result& result) -> std::optional<copy_failure> {
-        const bool fresh = claimed.insert(claim_key(at.path(), name)).second;
-        result = fresh ? claim_result::claimed : claim_result::name_in_use;
-        if (fresh) {
-            file.name = name;
-            file.folder = at.path();
-        }
-        return std::nullopt;
-    };
-    const search_result found =
-        search_free_name(search_request{source, search_pace::quiet, known_as_file}, folder, claim);
+    preview_claimer claimer(file, claimed);
+    const search_result found = search_free_name(
+        search_request{source, search_pace::quiet, known_as_file}, folder, claimer);
     file.capture_date_missing = found.capture_date_missing;
     if (found.outcome != search_outcome::found) {
         file.name.reset();
