@@ -42,13 +42,13 @@ std::vector<std::string> incomplete_copies_in(const std::string& journals_path,
             return found;
         }
         for (const journal_file& file : list_journals(journals.get())) {
-            if (file.undone || journal_being_written(journals.get(), file)) {
+            if (file.undone) {
                 continue;
             }
-            const std::optional<std::string> text =
-                read_journal_file(journals.get(), file, problem);
-            if (!text || text->ends_with(journal_end_line())) {
-                continue; // a run that ended: whatever it left partial it removed
+            // A run that ended removed whatever it left partial.
+            const std::optional<std::string> text = read_stopped_journal(journals.get(), file);
+            if (!text) {
+                continue;
             }
             const journal_reading reading = read_journal(*text);
             if (!reading.journal || reading.journal->ended) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "journal/journal_store.h"
 
+#include "journal/journal_format.h"
 #include "platform/user_folders.h"
 
 #include <algorithm>
@@ -213,34 +214,46 @@ bool journal_being_written(int folder_fd, const journal_file& file) {
            errno == EWOULDBLOCK;
 }
 
-std::optional<std::string> read_journal_file(int folder_fd, const journal_file& file,
-                                             std::string& problem) {
-    const std::string name = journal_file_name(file);
-    // O_NONBLOCK: a fifo planted under a journal's name must not hang the open.
-    unique_fd journal(
-        ::openat(folder_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+namespace {
+
+// A journal of the opened folder opened to be read, symlinks refused; O_NONBLOCK: a fifo
+// planted under a journal's name must not hang the open.
+unique_fd open_journal_to_read(int folder_fd, const journal_file& file, std::string& problem) {
+    unique_fd journal(::openat(folder_fd, journal_file_name(file).c_str(),
+                               O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!journal.is_open()) {
         problem =
             errno == ELOOP ? "it is a symlink" : "it cannot be opened (" + error_text(errno) + ")";
-        return std::nullopt;
     }
+    return journal;
+}
+
+// The status of an opened journal when it may be one of ours: a regular file of this user
+// that only this user may write, and not too large to be a journal.
+std::optional<struct stat> trusted_journal(int journal_fd, std::string& problem) {
     struct stat info {};
-    if (::fstat(journal.get(), &info) != 0) {
-        problem = "it cannot be read (" + error_text(errno) + ")";
-        return std::nullopt;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        problem = "it is no regular file";
+    std::string why;
+    if (::fstat(journal_fd, &info) != 0) {
+        why = "it cannot be read (" + error_text(errno) + ")";
+    } else if (!S_ISREG(info.st_mode)) {
+        why = "it is no regular file";
     } else if (info.st_uid != ::geteuid()) {
-        problem = "it belongs to another user";
+        why = "it belongs to another user";
     } else if ((info.st_mode & 022) != 0) {
-        problem = "other users may write to it";
+        why = "other users may write to it";
     } else if (info.st_size > largest_journal) {
-        problem = "it is far too large to be a journal";
+        why = "it is far too large to be a journal";
     }
-    if (!problem.empty()) {
+    if (!why.empty()) {
+        problem = std::move(why);
         return std::nullopt;
     }
+    return info;
+}
+
+// The whole text of a trusted journal, read from its start.
+std::optional<std::string> journal_text(int journal_fd, const struct stat& info,
+                                        std::string& problem) {
     std::string text;
     text.resize(static_cast<std::size_t>(info.st_size));
     std::size_t done = 0;
@@ -248,7 +261,8 @@ std::optional<std::string> read_journal_file(int folder_fd, const journal_file& 
         if (done == text.size()) {
             text.resize(done + 4096); // it may have grown since fstat
         }
-        const ssize_t got = ::read(journal.get(), text.data() + done, text.size() - done);
+        const ssize_t got =
+            ::pread(journal_fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -267,6 +281,56 @@ std::optional<std::string> read_journal_file(int folder_fd, const journal_file& 
     }
     text.resize(done);
     return text;
+}
+
+// Whether the journal's last line is "end": its run ended. The line before it is read
+// with it, so that a line that merely ends in those letters is not taken for it.
+bool ends_with_end_line(int journal_fd, const struct stat& info) {
+    std::string end(1, '\n');
+    end += journal_end_line();
+    if (info.st_size < static_cast<off_t>(end.size())) {
+        return false;
+    }
+    std::string tail(end.size(), '\0');
+    ssize_t got = 0;
+    do {
+        got = ::pread(journal_fd, tail.data(), tail.size(),
+                      info.st_size - static_cast<off_t>(tail.size()));
+    } while (got < 0 && errno == EINTR);
+    return got == static_cast<ssize_t>(tail.size()) && tail == end;
+}
+
+} // namespace
+
+std::optional<std::string> read_journal_file(int folder_fd, const journal_file& file,
+                                             std::string& problem) {
+    const unique_fd journal = open_journal_to_read(folder_fd, file, problem);
+    if (!journal.is_open()) {
+        return std::nullopt;
+    }
+    const std::optional<struct stat> info = trusted_journal(journal.get(), problem);
+    if (!info) {
+        return std::nullopt;
+    }
+    return journal_text(journal.get(), *info, problem);
+}
+
+std::optional<std::string> read_stopped_journal(int folder_fd, const journal_file& file) {
+    std::string problem;
+    const unique_fd journal = open_journal_to_read(folder_fd, file, problem);
+    if (!journal.is_open()) {
+        return std::nullopt;
+    }
+    // The writer's lock, tried on the descriptor that then reads: a run that goes on
+    // is no stopped run. The shared lock is let go when the descriptor is closed.
+    if (::flock(journal.get(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        return std::nullopt;
+    }
+    const std::optional<struct stat> info = trusted_journal(journal.get(), problem);
+    if (!info || ends_with_end_line(journal.get(), *info)) {
+        return std::nullopt;
+    }
+    return journal_text(journal.get(), *info, problem);
 }
 
 } // namespace brimtag

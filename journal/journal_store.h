@@ -66,4 +66,9 @@ bool journal_being_written(int folder_fd, const journal_file& file);
 std::optional<std::string> read_journal_file(int folder_fd, const journal_file& file,
                                              std::string& problem);
 
+// The same for a run that was stopped: nothing for a journal whose run ended (its last line
+// is "end", which is all that is read of it) or still goes on, nor for one that is refused.
+// Each journal is opened once.
+std::optional<std::string> read_stopped_journal(int folder_fd, const journal_file& file);
+
 } // namespace brimtag

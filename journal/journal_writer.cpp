@@ -36,7 +36,8 @@ std::string own_path(const std::string& folder_path, int folder_fd) {
 
 } // namespace
 
-journal_writer::journal_writer(std::string journal_folder) : folder_(std::move(journal_folder)) {}
+journal_writer::journal_writer(std::string journal_folder, bool durable)
+    : folder_(std::move(journal_folder)), durable_(durable) {}
 
 void journal_writer::record(const std::string& folder_path, const std::string& name) {
     if (failed_ || finished_) {
@@ -220,11 +221,13 @@ void journal_writer::finish() {
             fail_out_of_memory();
         }
     }
-    if (::fsync(journal_fd_.get()) != 0 && !failed_) {
-        fail("the journal " + path_ + " cannot be synced (" + std::strerror(errno) + ")");
-    }
-    if (const std::error_code error = sync_folder(folder_fd_.get())) {
-        copy_events({}, 0, 0).folder_not_synced(folder_, error);
+    if (durable_) {
+        if (::fsync(journal_fd_.get()) != 0 && !failed_) {
+            fail("the journal " + path_ + " cannot be synced (" + std::strerror(errno) + ")");
+        }
+        if (const std::error_code error = sync_folder(folder_fd_.get())) {
+            copy_events({}, 0, 0).folder_not_synced(folder_, error);
+        }
     }
     journal_fd_.reset();
     folder_fd_.reset();

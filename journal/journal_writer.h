@@ -5,7 +5,9 @@
 // until the first file has taken its name; then each file is appended by one write of its
 // own straight after it took its name, so no buffer of ours holds what a kill would lose,
 // and a journal never names a file before the run made it. The end of the run writes "end"
-// and syncs the journal. A journal that cannot be written never stops the run: the writer
+// and, for a run whose copies are put on stable storage, syncs the journal and its folder:
+// a run that leaves its copies to the system's own pace (--no-sync) leaves its journal so
+// too, and pays no flush for it. A journal that cannot be written never stops the run: the writer
 // stops, keeps the lines written so far whole, and hands out why once.
 
 #include "journal/file_identity.h"
@@ -20,8 +22,9 @@ namespace brimtag {
 
 class journal_writer {
 public:
-    // The journals go into that folder (journal_folder_path(), in a program).
-    explicit journal_writer(std::string journal_folder);
+    // The journals go into that folder (journal_folder_path(), in a program); `durable`:
+    // the journal is put on stable storage when it ends.
+    explicit journal_writer(std::string journal_folder, bool durable = true);
     ~journal_writer() { finish(); }
     journal_writer(const journal_writer&) = delete;
     journal_writer& operator=(const journal_writer&) = delete;
@@ -43,7 +46,8 @@ public:
     void record_partial(const std::string& folder_path, int folder_fd, dev_t folder_device,
                         ino_t folder_inode, const std::string& name, const struct stat& file);
 
-    // "end", then the journal and its folder synced; later records are left out.
+    // "end", then the journal and its folder synced when durable; later records are left
+    // out.
     void finish();
 
     // Why the journal could not be written, given out once, so that a run says it once.
@@ -65,6 +69,7 @@ private:
     void fail_out_of_memory() noexcept;
 
     std::string folder_;
+    bool durable_;
     std::string path_;
     unique_fd folder_fd_;
     unique_fd journal_fd_;

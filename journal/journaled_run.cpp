@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "journal/journaled_run.h"
 
+#include "engine/copy_options.h"
+
 namespace brimtag {
 namespace {
 
@@ -8,8 +10,10 @@ thread_local const journaled_run* innermost_run = nullptr;
 
 } // namespace
 
+// The journal is as durable as the run's copies: a run that puts them on stable storage
+// puts its journal there too before it ends.
 journaled_run::journaled_run(std::string journal_folder)
-    : writer_(std::move(journal_folder)), outer_(innermost_run) {
+    : writer_(std::move(journal_folder), current_copy_options().durable), outer_(innermost_run) {
     innermost_run = this;
 }
 
