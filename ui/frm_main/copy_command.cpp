@@ -76,7 +76,7 @@ bool frm_Main::run_copy_steps() {
         settings.verify = verify_copies;
         const copy_scope telling(settings);
         copy_progress_shown progress({*lbl_Progress, *prg_Progress, *lbl_Pace, *cmd_Cancel,
-                                      [this](const std::string& summary) { show_notice(summary); },
+                                      [this](const parted_text& summary) { show_notice(summary); },
                                       [&reasons] { return reasons.summed_up(); }, cmd_Copy.get()});
         progress.read_sizes();
         journaled_run journal(journal_folder_path());
@@ -113,8 +113,12 @@ bool frm_Main::run_copy_steps() {
     // The line under the text cursor tells its reason on the status line; a line without
     // one brings the summary back.
     show_line_reasons(view, reasons.line_reasons(va_var_ErrorList),
-                      [this, summary = lbl_Status->Text()](const std::string& reason) {
-                          lbl_Status->set_Text(reason.empty() ? summary : reason);
+                      [this, summary = lbl_Status->Parts()](const std::string& reason) {
+                          if (reason.empty()) {
+                              lbl_Status->set_Text(summary);
+                          } else {
+                              lbl_Status->set_Text(reason);
+                          }
                       });
 
     // 10, 11: the new copies show; the stamp follows the clock again.

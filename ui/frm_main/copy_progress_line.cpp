@@ -399,33 +399,48 @@ copy_progress_shown::~copy_progress_shown() {
         const std::string reason =
             controls.not_copied_reason ? controls.not_copied_reason() : std::string();
         // The run's scopes are still installed: they say whether its copies were read back.
-        std::string summary = line.cancelled
-                                  ? cancelled_run_summary(line.files, line.copied, line.not_copied,
-                                                          line.under_way_dropped, reason)
-                                  : run_summary(line.files, line.copied, line.not_copied, reason,
-                                                current_copy_options().verify);
+        const std::string counts =
+            line.cancelled ? cancelled_run_summary(line.files, line.copied, line.not_copied,
+                                                   line.under_way_dropped, reason)
+                           : run_summary(line.files, line.copied, line.not_copied, reason,
+                                         current_copy_options().verify);
+        // A long reason (it may quote a name) gives up its middle, the counts stay whole.
+        parted_text summary = text_with_paths(counts, {reason});
+        const auto remark = [&summary](const std::string& text,
+                                       const std::vector<std::string>& paths) {
+            // Appended piece by piece: " " + text makes GCC 12 warn of an overlapping copy.
+            const parted_text parts =
+                text_with_paths(std::string(" ").append(text), paths, text_part::gives_way::at_end);
+            summary.insert(summary.end(), parts.begin(), parts.end());
+        };
         // What a power cut could take comes first: the copies are whole, some names not.
         if (!line.not_synced.empty()) {
-            summary.append(" ").append(not_synced_text(line.not_synced, line.not_synced_error));
+            remark(not_synced_text(line.not_synced, line.not_synced_error), {line.not_synced});
         }
         if (!line.written_in_place.empty()) {
-            summary.append(" ").append(weakest_way_text(line.written_in_place));
+            remark(weakest_way_text(line.written_in_place), {line.written_in_place});
         }
-        // Appended piece by piece: " " + text makes GCC 12 warn of an overlapping copy.
         if (line.incomplete.size() == 1) {
-            summary.append(" ").append(line.incomplete.front()).append(" ");
-            summary.append(incomplete_text).append(".");
+            remark(std::string(line.incomplete.front())
+                       .append(" ")
+                       .append(incomplete_text)
+                       .append("."),
+                   {line.incomplete.front()});
         } else if (line.incomplete.size() > 1) {
-            summary.append(" ").append(std::to_string(line.incomplete.size()));
-            summary.append(" copies in ").append(va_str_Path_To);
-            summary.append(" may be incomplete: the runs that wrote them were stopped.");
+            remark(std::to_string(line.incomplete.size())
+                       .append(" copies in ")
+                       .append(va_str_Path_To)
+                       .append(" may be incomplete: the runs that wrote them were stopped."),
+                   {va_str_Path_To});
         }
         if (line.folders && line.folders->folder_count() > 1) {
-            summary.append(" The target folder's path led to another folder during the run: ");
-            summary.append(line.folders->counts_text()).append(".");
+            remark(std::string("The target folder's path led to another folder during the run: ")
+                       .append(line.folders->counts_text())
+                       .append("."),
+                   {});
         }
         if (!line.keeps_no_acls.empty()) {
-            summary.append(" ").append(acl_refused_text(line.keeps_no_acls));
+            remark(acl_refused_text(line.keeps_no_acls), {line.keeps_no_acls});
         }
         controls.show_summary(summary);
     }

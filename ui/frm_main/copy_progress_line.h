@@ -10,6 +10,7 @@
 // another (started from one of its yields) shares the line.
 
 #include "engine/copy_scope.h"
+#include "ui/kit/fitted_text.h"
 
 #include <chrono>
 #include <functional>
@@ -30,8 +31,10 @@ struct copy_progress_controls {
     progress_bar& bar;    // the bytes of the whole run
     label& pace;          // speed and time left
     command_button& stop; // Cancel
-    // Shows the summary of the run when it ends.
-    std::function<void(const std::string&)> show_summary;
+    // Shows the summary of the run when it ends: the counts, which never give way, then
+    // the remarks on the run (a folder not synced, the weakest way, ...), which give way
+    // first, their folders in the middle.
+    std::function<void(const parted_text&)> show_summary;
     // Why the files not copied were not copied, for the summary.
     std::function<std::string()> not_copied_reason;
     // Takes the focus from Cancel when the line hides (nullptr: wherever Qt puts it).

@@ -129,13 +129,15 @@ void frm_Main::folder_drop(browsing_side side, const char* list_name, const drop
             folder = entry;
             break;
         case dropped_kind::neither:
-            show_notice("Could not open " + entry + "; the side still shows " + side.file.Path() +
-                        ".");
+            show_notice(text_with_paths("Could not open " + entry + "; the side still shows " +
+                                            side.file.Path() + ".",
+                                        {entry, side.file.Path()}));
             return true;
         }
         if (!side.dir.set_Path(folder)) {
-            show_notice("Could not open the folder " + folder + "; the side still shows " +
-                        side.file.Path() + ".");
+            show_notice(text_with_paths("Could not open the folder " + folder +
+                                            "; the side still shows " + side.file.Path() + ".",
+                                        {folder, side.file.Path()}));
             return false;
         }
         if (!side.drv.set_Drive(folder) || !side.file.set_Path(folder)) {

@@ -191,6 +191,7 @@ bool frm_Main::form_load_steps() {
 // line says once which folder it was and what the side shows instead.
 void frm_Main::follow_shown_folders() {
     std::string notice;
+    std::vector<std::string> paths;
     const std::array<std::pair<browsing_side, const char*>, 2> sides{
         {{side_From(), "source"}, {side_To(), "target"}}};
     for (std::size_t i = 0; i < sides.size(); ++i) {
@@ -203,13 +204,15 @@ void frm_Main::follow_shown_folders() {
             }
             notice += "Could not open the " + std::string(sides[i].second) + " folder " + saved +
                       "; it shows " + shown + ".";
+            paths.push_back(saved);
+            paths.push_back(shown);
         }
         if (side.path != shown) {
             side.path = shown;
         }
     }
     if (!notice.empty()) {
-        show_notice(notice);
+        show_notice(text_with_paths(notice, paths));
     }
     refresh_target_line();
 }

@@ -146,7 +146,10 @@ public:
     void mnu_Help_Version_Click();
 
     // --- the status line ---
+    // A plain notice gives way in its middle; a notice in parts gives up the middle of its
+    // paths first and never its counts (ui/kit/fitted_text.h).
     void show_notice(const std::string& text);
+    void show_notice(const parted_text& text);
     // Shows the folder copies go to now (va_str_Path_To).
     void refresh_target_line();
 

@@ -8,6 +8,7 @@
 
 #include "ui/frm_main/frm_main.h"
 
+#include "engine/compose_name.h"
 #include "engine/copy_engine.h"
 #include "engine/run_preview.h"
 #include "platform/path_separator.h"
@@ -74,11 +75,25 @@ void on_model_change(QObject* context, QAbstractItemModel* model,
     on_signal(context, model, &QAbstractItemModel::dataChanged, act);
 }
 
+// The name as it is shown: the source's base name gives up its middle when the name is too
+// wide, the counter or stamp, the texts around it and the extension stay whole.
+parted_text shown_name(const std::string& source, const std::string& name) {
+    const std::size_t slash = source.rfind(path_separator);
+    const std::string base =
+        split_name_parts_quietly(slash == std::string::npos ? source : source.substr(slash + 1))
+            .base;
+    if (base.empty() || name.compare(0, base.size(), base) != 0) {
+        return {{escaped_for_display(name), text_part::gives_way::in_middle}};
+    }
+    return {{escaped_for_display(base), text_part::gives_way::in_middle},
+            {escaped_for_display(name.substr(base.size())), text_part::gives_way::never}};
+}
+
 } // namespace
 
 void frm_Main::refresh_name_preview() {
     run_guarded([this] {
-        std::string shown;
+        parted_text shown;
         if (const std::optional<int> row = first_selected_row(*file_From)) {
             std::string source = file_From->Path();
             if (source.empty() || source.back() != path_separator) {
@@ -87,9 +102,14 @@ void frm_Main::refresh_name_preview() {
             source += file_From->List(*row);
             const previewed_file file =
                 preview_with_texts(source, cmb_Front->Text(), cmb_Rear->Text());
-            shown = file.name ? escaped_for_display(*file.name) : not_copied_text;
+            if (file.name) {
+                shown = shown_name(source, *file.name);
+            } else {
+                shown.push_back({not_copied_text, text_part::gives_way::never});
+            }
             if (file.capture_date_missing) {
-                shown += std::string(" (") + capture_date_missing_text + ")";
+                shown.push_back({std::string(" (") + capture_date_missing_text + ")",
+                                 text_part::gives_way::at_end});
             }
         }
         return txt_NamePreview->set_Text(shown);

@@ -9,6 +9,9 @@
 #include "state/mod_brimtag.h"
 #include "text/display_text.h"
 
+#include "ui/kit/shared_line.h"
+
+#include <QLabel>
 #include <QStatusBar>
 
 namespace brimtag {
@@ -49,12 +52,19 @@ void frm_Main::compose_progress_and_preview() {
     txt_NamePreview->widget()->setFont(japanese_gothic_font(9));
 }
 
+// The notice takes the room it needs; the folder copies go to gives way first, down to
+// the start and the end of its path (the target side's lists show it whole).
 void frm_Main::compose_status_line() {
     QStatusBar* bar = form_->status_bar();
-    lbl_Status = std::make_unique<elided_label>(bar, "lbl_Status", false);
-    lbl_Target = std::make_unique<elided_label>(bar, "lbl_Target", false);
-    bar->addWidget(lbl_Status->widget(), 1);
-    bar->addPermanentWidget(lbl_Target->widget(), 1);
+    auto* line = new shared_line(bar);
+    line->setObjectName(QStringLiteral("status_line"));
+    lbl_Status = std::make_unique<elided_label>(line, "lbl_Status", false);
+    lbl_Target = std::make_unique<elided_label>(line, "lbl_Target", false);
+    if (auto* target = qobject_cast<QLabel*>(lbl_Target->widget())) {
+        target->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    line->share(*lbl_Status, *lbl_Target);
+    bar->addWidget(line, 1);
     for (elided_label* line : {lbl_Status.get(), lbl_Target.get()}) {
         // Read by the keyboard through the tooltip and the accessible name only: Tab passes.
         line->widget()->setFocusPolicy(Qt::NoFocus);
@@ -66,8 +76,18 @@ void frm_Main::show_notice(const std::string& text) {
     lbl_Status->set_Text(escaped_for_display(text));
 }
 
+void frm_Main::show_notice(const parted_text& text) {
+    parted_text shown = text;
+    for (text_part& part : shown) {
+        part.text = escaped_for_display(part.text);
+    }
+    lbl_Status->set_Text(shown);
+}
+
 void frm_Main::refresh_target_line() {
-    lbl_Target->set_Text("Copies go to " + escaped_for_display(va_str_Path_To));
+    lbl_Target->set_Text(
+        parted_text{{"Copies go to ", text_part::gives_way::never},
+                    {escaped_for_display(va_str_Path_To), text_part::gives_way::in_middle}});
     lbl_Target->widget()->setAccessibleName(QString::fromStdString(lbl_Target->Text()));
 }
 

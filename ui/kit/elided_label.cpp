@@ -12,14 +12,18 @@ class elided_label::view : public QLabel {
 public:
     explicit view(QWidget* container) : QLabel(container) {}
 
-    void set_whole(const QString& whole) {
-        whole_ = whole;
+    void set_whole(const parted_text& parts) {
+        parts_ = parts;
+        const std::string text = whole_text(parts);
+        const QString whole = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
         setToolTip(whole);
         // A screen reader reads the whole text, however little of it is in view.
         setAccessibleDescription(whole);
         update_shown();
     }
     QString shown() const { return text(); }
+    // The room the text has: the contents less the margins and a pixel each side.
+    int frame_width() const { return width() - contentsRect().width() + 2 * margin() + 2; }
 
 protected:
     // A label draws no focus of its own: the frame shows it, as a box's does.
@@ -50,13 +54,13 @@ protected:
 private:
     void update_shown() {
         const int room = contentsRect().width() - 2 * margin() - 2;
-        const QString fitted = fontMetrics().elidedText(whole_, Qt::ElideMiddle, room);
+        const QString fitted = fitted_text(parts_, fontMetrics(), room);
         if (fitted != text()) {
             setText(fitted);
         }
     }
 
-    QString whole_;
+    parted_text parts_;
 };
 
 elided_label::elided_label(QWidget* container, const std::string& name, bool framed)
@@ -76,9 +80,27 @@ elided_label::elided_label(QWidget* container, const std::string& name, bool fra
 }
 
 bool elided_label::set_Text(const std::string& text) {
+    return set_Text(parted_text{{text, text_part::gives_way::in_middle}});
+}
+
+bool elided_label::set_Text(const parted_text& text) {
     text_ = text;
-    view_->set_whole(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    view_->set_whole(text);
+    if (on_text_change) {
+        on_text_change();
+    }
     return true;
+}
+
+int elided_label::whole_width() const {
+    const std::string text = Text();
+    return view_->fontMetrics().horizontalAdvance(
+               QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))) +
+           view_->frame_width();
+}
+
+int elided_label::least_width() const {
+    return brimtag::least_width(text_, view_->fontMetrics()) + view_->frame_width();
 }
 
 std::string elided_label::shown_text() const {
