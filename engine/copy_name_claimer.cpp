@@ -31,6 +31,9 @@ bool copy_name_claimer::adopt(const target_folder& at, copy_way strongest) {
     copy_.adopt_unnamed(prepared_->made.fd, at.path(), prepared_->made.created_mode,
                         prepared_->made.file, prepared_->durable,
                         [&turn](int fd) { turn.close_prepared(fd); });
+    if (prepared_->read_back) {
+        copy_.read_back_already(std::move(prepared_->differs));
+    }
     if (prepared_->made.acl_refused) {
         events_.acl_refused(at.path());
     }

@@ -89,7 +89,10 @@ overlap_run::overlap_run(const copy_options& options)
     limits.descriptors = bound;
     limits.largest = copy_chunk_size;
     limits.bytes = std::uint64_t{64} << 20;
-    limits.durable = durable_;
+    // A copy to be read back from the disk must be on it first, also in a run without
+    // flushes: the flushers then flush it and read it back while the run names others.
+    limits.verify = options.verify;
+    limits.durable = durable_ || options.verify;
     pool_ = std::make_unique<prepared_copies>(limits);
     workers_ = workers;
     refill_ = std::max(1, (bound - workers - 1) / 2);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/prepared_copies.h"
 
+#include "engine/verify_copy.h"
 #include "platform/yield.h"
 
 #include <algorithm>
@@ -42,6 +43,10 @@ constexpr std::size_t close_batch = 16;
 // Flushes at once: while one waits for its journal commit, the next group's data is
 // already being written out.
 constexpr int flushers = 3;
+
+// The descriptors the flushers open at once to read files back: each the file again and
+// its source.
+constexpr int reading_back = 2 * flushers;
 
 // The most files one flush takes without being asked for: a flush costs a journal commit
 // whatever it holds, and the run asks for one anyway once it waits for a file.
@@ -144,10 +149,11 @@ std::shared_ptr<const overlap_folder> prepared_copies::open_folder(const std::st
 }
 
 // Every worker may hold a source open besides the file it writes; every offer will hold
-// its file until it is closed.
+// its file until it is closed; a flusher reading a file back opens it again and its source.
 int prepared_copies::reserved() const {
     return limits_.workers + folders_ + busy_abandoned_ + taken_open_ + being_closed_ +
-           static_cast<int>(jobs_.size()) + static_cast<int>(to_close_.size());
+           static_cast<int>(jobs_.size()) + static_cast<int>(to_close_.size()) +
+           (limits_.verify ? reading_back : 0);
 }
 
 int prepared_copies::room() const {
@@ -465,6 +471,12 @@ void prepared_copies::flush() {
             const std::lock_guard<std::mutex> hold(flush_lock_);
             to_flush_.insert(to_flush_.end(), not_yet.begin(), not_yet.end());
         }
+        // In list order: the run takes the files one by one in that order, and each is
+        // handed over as soon as it is read back.
+        std::sort(group.begin(), group.end(),
+                  [](const std::shared_ptr<job>& a, const std::shared_ptr<job>& b) {
+                      return a->copy.index < b->copy.index;
+                  });
         // One syncfs for each file system the group was written to (the target may have
         // moved to another during the run).
         std::vector<int> errors(group.size(), 0);
@@ -484,6 +496,8 @@ void prepared_copies::flush() {
             if (errors[i] != 0) {
                 j.copy.answer = unnamed_answer::failed;
                 j.copy.error = std::error_code(errors[i], std::system_category());
+            } else if (limits_.verify) {
+                read_back(j);
             }
             const int fd = j.copy.made.fd;
             if (errors[i] != 0) {
@@ -498,6 +512,18 @@ void prepared_copies::flush() {
             }
         }
     }
+}
+
+// A file of a flushed group, read from the device and compared with its source, unless
+// its turn has passed meanwhile: the run no longer wants it.
+void prepared_copies::read_back(job& j) {
+    if ((j.word.load(std::memory_order_acquire) & abandoned) != 0) {
+        return;
+    }
+    count_descriptors(2);
+    j.copy.differs = verify_copy(j.copy.made.fd, j.copy.source, verify_pace::quiet);
+    count_descriptors(-2);
+    j.copy.read_back = true;
 }
 
 } // namespace brimtag

@@ -17,7 +17,12 @@
 // for the moment the run waits on a copy that is written but not yet flushed. Nothing here
 // waits for time to pass: the only timeout lets the window's events through while the run
 // waits, and the wait ends by the change it waits for, whatever the clock says.
+//
+// Verified copies are read back by the flushers: right after its group's flush, each file
+// is read from the device and compared with its source, in list order, and handed over on
+// its own, so that the run names one file while the next is still being read.
 
+#include "engine/copy_failure.h"
 #include "engine/safe_copy.h"
 
 #include <atomic>
@@ -48,6 +53,10 @@ struct overlap_limits {
     // A prepared file is on stable storage before the run may give it a name; the files
     // done meanwhile share one flush.
     bool durable = true;
+    // Each prepared file is read back from the disk and compared with its source
+    // (engine/verify_copy.h) right after its flush, by the thread that flushed it, while
+    // the run names the files before it. Wants durable.
+    bool verify = false;
 };
 
 // The folder the copies of an offer are written into, held open by a descriptor of its
@@ -68,6 +77,10 @@ struct prepared_copy {
     unnamed_copy made;
     std::error_code error;
     bool durable = false; // on stable storage
+    // Read back once on stable storage (overlap_limits::verify); `differs` then says why it
+    // does not hold its source's bytes, and is empty when it does.
+    bool read_back = false;
+    std::optional<copy_failure> differs;
 };
 
 class prepared_copies {
@@ -110,6 +123,7 @@ private:
 
     void work();
     void flush();
+    void read_back(job& j);
     void finish_work(const std::shared_ptr<job>& j, unnamed_answer answer, const unnamed_copy& made,
                      const std::error_code& error);
     bool finished(const job& j) const;

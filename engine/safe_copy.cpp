@@ -95,12 +95,15 @@ std::optional<copy_failure> safe_copy::verify(const std::string& source) {
         return std::nullopt;
     }
     if (!verified_) {
-        if (std::optional<copy_failure> failure = verify_copy(temp_fd_.get(), source)) {
-            return failure;
-        }
+        differs_ = verify_copy(temp_fd_.get(), source);
         verified_ = true;
     }
-    return std::nullopt;
+    return differs_;
+}
+
+void safe_copy::read_back_already(std::optional<copy_failure> differs) {
+    differs_ = std::move(differs);
+    verified_ = true;
 }
 
 unnamed_answer write_unnamed_copy(const std::string& source, int folder_fd, std::uint64_t largest,
@@ -384,6 +387,7 @@ void safe_copy::close_all() {
     closer_ = nullptr;
     durable_ = false;
     verified_ = false;
+    differs_.reset();
     verify_source_.clear();
     file_info_known_ = false;
     temp_fd_.reset();

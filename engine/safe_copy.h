@@ -72,6 +72,10 @@ public:
     // copy that differs is removed again. A copy found whole is not read again for the
     // next name.
     std::optional<copy_failure> verify(const std::string& source);
+    // The adopted copy was read back already by the thread that put it on stable storage,
+    // and `differs` is what that found (nothing: the same bytes as its source): verify()
+    // answers with it instead of reading the copy again.
+    void read_back_already(std::optional<copy_failure> differs);
 
     bool prepared() const { return prepared_; }
     // The path of the folder the prepared copy waits in, and its way.
@@ -123,7 +127,8 @@ private:
     signal_cleanup* kept_in_ = nullptr;
     signal_cleanup::entry cleanup_entry_;
     bool durable_ = false;
-    bool verified_ = false;
+    bool verified_ = false; // read back; differs_ says what that found
+    std::optional<copy_failure> differs_;
     std::string verify_source_;       // in place: the source the copy is compared with
     bool write_behind_ = false;       // the data goes to the disk while it is written
     std::function<void(int)> closer_; // who closes an adopted file

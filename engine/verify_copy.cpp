@@ -49,7 +49,8 @@ copy_failure differs() {
 
 } // namespace
 
-std::optional<copy_failure> verify_copy(int written_fd, const std::string& source) {
+std::optional<copy_failure> verify_copy(int written_fd, const std::string& source,
+                                        verify_pace pace) {
     // The copy was opened for writing only (an unnamed file cannot be created otherwise
     // readable): the same file, opened again through its descriptor, for reading.
     const std::string reopened = "/proc/self/fd/" + std::to_string(written_fd);
@@ -106,7 +107,9 @@ std::optional<copy_failure> verify_copy(int written_fd, const std::string& sourc
         at += got_copy;
         // What was read back is of no use once compared: the cache keeps the source's.
         ::posix_fadvise(copy_fd, at - got_copy, got_copy, POSIX_FADV_DONTNEED);
-        yield();
+        if (pace == verify_pace::yielding) {
+            yield();
+        }
     }
     // A source that grew since the copy was made no longer matches it.
     char more = 0;

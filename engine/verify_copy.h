@@ -14,9 +14,14 @@
 
 namespace brimtag {
 
+// Whether the window's events run between the pieces read: on the run's thread they do;
+// on a thread of its own they must not.
+enum class verify_pace { yielding, quiet };
+
 // Nothing when the copy (an open descriptor, which may be open for writing only: the
 // file is opened again for reading) holds exactly what the source holds now;
 // copy_cause::copy_differs when it does not, or the system's error when either cannot be read.
-std::optional<copy_failure> verify_copy(int written_fd, const std::string& source);
+std::optional<copy_failure> verify_copy(int written_fd, const std::string& source,
+                                        verify_pace pace = verify_pace::yielding);
 
 } // namespace brimtag

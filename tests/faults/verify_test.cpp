@@ -7,6 +7,7 @@
 
 #include "tests/faults/faults_fixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -36,41 +37,86 @@ protected:
         ::unsetenv("BRIMTAG_CORRUPT_FOLDER");
         ::unsetenv("BRIMTAG_CORRUPT_LENGTH");
     }
+
+    // A verified run of the sources, durable and without the flushes: the spoiled one fails
+    // with its lines and its reason, every other source is copied under its first name,
+    // and nothing else is in the folder.
+    void expect_only_spoiled_fails(const std::vector<std::string>& sources) {
+        const std::string spoiled = work("src/spoiled.txt");
+        std::vector<std::string> expected;
+        for (const std::string& source : sources) {
+            if (source != spoiled) {
+                const std::filesystem::path path(source);
+                expected.push_back(path.stem().string() + "00" + path.extension().string());
+            }
+        }
+        std::sort(expected.begin(), expected.end());
+        const struct {
+            const char* what;
+            std::vector<std::string> switches;
+        } rows[] = {{"durable", {"--verify"}}, {"without the flushes", {"--no-sync", "--verify"}}};
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.what);
+            std::vector<std::string> arguments = row.switches;
+            arguments.insert(arguments.end(), {"-f2", "-p" + work("dst")});
+            arguments.insert(arguments.end(), sources.begin(), sources.end());
+            const batch_run run = run_batch(arguments, GetParam().path);
+            EXPECT_TRUE(run.exited_with(1)) << run.output << run.errors;
+            EXPECT_EQ(output_lines(run.output),
+                      (std::vector<std::string>{"Error", "ERROR can't FileCopy",
+                                                "can't Copy [" + spoiled + "]"}));
+            EXPECT_NE(run.errors.find("cannot copy '" + spoiled +
+                                      "': the copy read back differs from its source\n"),
+                      std::string::npos)
+                << run.errors;
+            EXPECT_NE(run.errors.find(std::to_string(expected.size()) +
+                                      " copied and verified into '" + work("dst") +
+                                      "', 1 not copied"),
+                      std::string::npos)
+                << run.errors;
+            std::vector<std::string> names;
+            for (const auto& entry : std::filesystem::directory_iterator(work("dst"))) {
+                names.push_back(entry.path().filename().string());
+            }
+            std::sort(names.begin(), names.end());
+            EXPECT_EQ(names, expected);
+            for (const std::string& source : sources) {
+                const std::filesystem::path path(source);
+                if (source != spoiled) {
+                    EXPECT_EQ(read_file(work("dst/" + path.stem().string() + "00" +
+                                             path.extension().string())),
+                              read_file(source));
+                }
+            }
+            std::filesystem::remove_all(work("dst"));
+            std::filesystem::create_directories(work("dst"));
+        }
+    }
 };
 
 TEST_P(VerifiedRun, ACopyThatDiffersOnTheDiskGetsNoName) {
     const std::string spoiled = work("src/spoiled.txt");
     const std::string whole = work("src/whole.txt");
-    const struct {
-        const char* what;
-        std::vector<std::string> switches;
-    } rows[] = {{"durable", {"--verify"}}, {"without the flushes", {"--no-sync", "--verify"}}};
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.what);
-        std::vector<std::string> arguments = row.switches;
-        arguments.insert(arguments.end(), {"-f2", "-p" + work("dst"), spoiled, whole});
-        const batch_run run = run_batch(arguments, GetParam().path);
-        EXPECT_TRUE(run.exited_with(1)) << run.output << run.errors;
-        EXPECT_EQ(output_lines(run.output),
-                  (std::vector<std::string>{"Error", "ERROR can't FileCopy",
-                                            "can't Copy [" + spoiled + "]"}));
-        EXPECT_NE(run.errors.find("cannot copy '" + spoiled +
-                                  "': the copy read back differs from its source\n"),
-                  std::string::npos)
-            << run.errors;
-        EXPECT_NE(run.errors.find("1 copied and verified into '" + work("dst") + "', 1 not copied"),
-                  std::string::npos)
-            << run.errors;
-        EXPECT_EQ(folder_listing(work("dst")), "whole00.txt");
-        EXPECT_EQ(read_file(work("dst/whole00.txt")), "whole copy");
-        std::filesystem::remove_all(work("dst"));
-        std::filesystem::create_directories(work("dst"));
-    }
+    expect_only_spoiled_fails({spoiled, whole});
     // The preloaded library does spoil the copy: unread, it is named.
     const batch_run unverified = run_batch({"-f2", "-p" + work("dst"), spoiled}, GetParam().path);
     EXPECT_TRUE(unverified.exited_with(0)) << unverified.output << unverified.errors;
     EXPECT_EQ(folder_listing(work("dst")), "spoiled00.txt");
     EXPECT_NE(read_file(work("dst/spoiled00.txt")), "spoiled");
+}
+
+// Copies written ahead are read back one after another once their group is flushed, while
+// the run names the ones before: a copy that differs in the middle of a group fails alone,
+// and its neighbours on either side get their names.
+TEST_P(VerifiedRun, ACopyThatDiffersAmongManyFailsAlone) {
+    std::vector<std::string> sources;
+    for (int i = 10; i < 40; ++i) {
+        const std::string source = work("src/w" + std::to_string(i) + ".txt");
+        write_file(source, "whole copy " + std::to_string(i));
+        sources.push_back(source);
+    }
+    sources.insert(sources.begin() + 15, work("src/spoiled.txt"));
+    expect_only_spoiled_fails(sources);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, VerifiedRun,
