@@ -102,7 +102,7 @@ mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime" BRIMTAG_LOCK_FOLDER="$work/runtime"
 stats="$work/stats"
 peak_descriptors=0
-peak_workers="?"
+peak_workers=0
 
 report=()
 line() { report+=("$(printf "$@")"); }
@@ -139,14 +139,15 @@ for name in a:
 EOF
 }
 
-# The brimtag runs report the highest count of descriptors in flight; keep the highest.
+# The brimtag runs report the highest count of descriptors in flight and their workers;
+# keep the highest of each (a one-file run starts no workers, whatever the default).
 note_stats() {
     [ -s "$stats" ] || return 0
     local d w
     d=$(sed -n 's/^descriptors_in_flight_peak=//p' "$stats")
     w=$(sed -n 's/^workers=//p' "$stats")
     [ -n "$d" ] && [ "$d" -gt "$peak_descriptors" ] && peak_descriptors=$d
-    [ -n "$w" ] && peak_workers=$w
+    [ -n "$w" ] && [ "$w" -gt "$peak_workers" ] && peak_workers=$w
     rm -f "$stats"
 }
 
@@ -558,7 +559,7 @@ echo "brimtag copy benchmark: medians of per-round ratios over $runs rounds, $(u
 echo "at the start: $started_load; at the end: $(machine_load)"
 printf '%s\n' "${report[@]}"
 if [ "$peak_descriptors" -gt 0 ]; then
-    echo "highest descriptors in flight: $peak_descriptors ($peak_workers workers)"
+    echo "highest descriptors in flight: $peak_descriptors; most copy workers: $peak_workers"
 else
     echo "highest descriptors in flight: not reported by this build"
 fi
