@@ -28,7 +28,7 @@ void add_note(batch_result& result, const std::string& line) {
     if (!result.text.empty() && !result.text.ends_with("\r\n")) {
         result.text += "\r\n";
     }
-    result.text += escaped_for_display(line) + "\r\n";
+    result.text += line + "\r\n";
 }
 
 std::string terminal_text(const std::string& text) {

@@ -16,8 +16,9 @@ struct batch_result {
 
 batch_result collect_batch_result();
 
-// A line after the result, shown escaped, that does not change whether the run had errors
-// (the journal could not be written, say).
+// A line after the result that does not change whether the run had errors (the journal
+// could not be written, say), already in the form it is shown: its paths quoted and
+// escaped (text/display_text.h).
 void add_note(batch_result& result, const std::string& line);
 
 // The same text for standard output: every CR LF becomes a newline, and the text ends with

@@ -3,7 +3,6 @@
 
 #include "journal/journal_store.h"
 #include "journal/undo_run.h"
-#include "text/display_text.h"
 
 namespace brimtag {
 namespace {
@@ -21,12 +20,12 @@ batch_result undo_last_run() {
             return batch_result{false, nothing_to_undo_text};
         }
         if (candidate.state == undo_candidate::status::refused) {
-            return error_result(escaped_for_display(candidate.problem) + "\r\n");
+            return error_result(candidate.problem + "\r\n");
         }
         const undo_report report = undo_run(candidate);
         std::string lines;
         for (const std::string& line : undo_report_lines(report)) {
-            lines += escaped_for_display(line) + "\r\n";
+            lines += line + "\r\n";
         }
         if (!undo_left_something(report)) {
             return batch_result{false, lines.substr(0, lines.size() - 2)};

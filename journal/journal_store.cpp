@@ -3,6 +3,7 @@
 
 #include "journal/journal_format.h"
 #include "platform/user_folders.h"
+#include "text/display_text.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -43,7 +44,7 @@ std::string untrusted_folder(const struct stat& info) {
 }
 
 std::string folder_problem(const std::string& path, const std::string& what) {
-    return "the journal folder " + path + " " + what;
+    return "the journal folder " + quoted_for_display(path) + " " + what;
 }
 
 } // namespace

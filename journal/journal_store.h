@@ -5,7 +5,8 @@
 // named run-<n>.journal while its run can be undone and run-<n>.undone once it was, n
 // counting up from 1 so that the highest is the latest run. The folder is private to the
 // user (0700), each journal too (0600); a new run removes the oldest so that the last
-// journals_kept remain.
+// journals_kept remain. A problem said of the folder names it in the quoted form in which
+// the program shows every path (text/display_text.h).
 
 #include "platform/unique_fd.h"
 

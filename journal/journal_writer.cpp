@@ -7,6 +7,7 @@
 
 #include "engine/copy_events.h"
 #include "platform/sync_folder.h"
+#include "text/display_text.h"
 
 #include <array>
 #include <cerrno>
@@ -178,7 +179,8 @@ bool journal_writer::start() {
     journal_fd_ = create_run_journal(folder_fd_.get(), file, error);
     path_ = folder_ + "/" + journal_file_name(file);
     if (!journal_fd_.is_open()) {
-        fail("the journal " + path_ + " cannot be made (" + error.message() + ")");
+        fail("the journal " + quoted_for_display(path_) + " cannot be made (" + error.message() +
+             ")");
         return false;
     }
     return true;
@@ -195,10 +197,11 @@ void journal_writer::append(const std::string& text) {
             const int error = wrote < 0 ? errno : ENOSPC;
             // Whole lines only: a cut line would make the journal unreadable.
             if (done > 0 && ::ftruncate(journal_fd_.get(), written_) != 0) {
-                fail("the journal " + path_ + " is cut inside a line");
+                fail("the journal " + quoted_for_display(path_) + " is cut inside a line");
                 return;
             }
-            fail("the journal " + path_ + " cannot be written (" + std::strerror(error) + ")");
+            fail("the journal " + quoted_for_display(path_) + " cannot be written (" +
+                 std::strerror(error) + ")");
             return;
         }
         done += static_cast<std::size_t>(wrote);
@@ -223,7 +226,8 @@ void journal_writer::finish() {
     }
     if (durable_) {
         if (::fsync(journal_fd_.get()) != 0 && !failed_) {
-            fail("the journal " + path_ + " cannot be synced (" + std::strerror(errno) + ")");
+            fail("the journal " + quoted_for_display(path_) + " cannot be synced (" +
+                 std::strerror(errno) + ")");
         }
         if (const std::error_code error = sync_folder(folder_fd_.get())) {
             copy_events({}, 0, 0).folder_not_synced(folder_, error);

@@ -50,7 +50,8 @@ public:
     // out.
     void finish();
 
-    // Why the journal could not be written, given out once, so that a run says it once.
+    // Why the journal could not be written, given out once, so that a run says it once;
+    // in the form it is shown, its paths quoted (text/display_text.h).
     std::optional<std::string> take_failure();
     bool failed() const { return failed_; }
 

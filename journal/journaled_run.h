@@ -23,7 +23,7 @@ public:
     journaled_run& operator=(const journaled_run&) = delete;
 
     // Ends the journal. The line the run shows once when its journal could not be written
-    // ("This run can't be undone: ..."); nothing when it was.
+    // ("This run can't be undone: ...", as it is shown); nothing when it was.
     std::optional<std::string> finish();
 
 private:

@@ -4,6 +4,7 @@
 #include "journal/entry_check.h"
 #include "journal/entry_removal.h"
 #include "journal/journal_reader.h"
+#include "text/display_text.h"
 
 #include <cerrno>
 #include <cstring>
@@ -76,7 +77,8 @@ void undo_folder(const journal_folder& folder, undo_report& report) {
 }
 
 std::string refused(const std::string& journal_path, const std::string& problem) {
-    return "The run journal " + journal_path + " is refused (" + problem +
+    return "The run journal " + quoted_for_display(journal_path) + " is refused (" +
+           escaped_for_display(problem) +
            "); nothing was removed. Remove that file to undo the run before it.";
 }
 
@@ -109,7 +111,7 @@ undo_candidate find_undo_candidate(const std::string& journal_folder) {
         candidate.state = undo_candidate::status::refused;
         if (journal_being_written(candidate.journal_folder.get(), candidate.file)) {
             candidate.problem = "Nothing was undone: the run that writes " +
-                                candidate.journal_path +
+                                quoted_for_display(candidate.journal_path) +
                                 " still goes on. Undo it once that run has ended.";
             return candidate;
         }
@@ -146,16 +148,16 @@ std::string kept_reason_text(const kept_file& file) {
     case kept_reason::gone:
         return "no longer there";
     case kept_reason::displaced:
-        return "not the run's file; it bore the name [" + file.detail +
-               "], which was taken meanwhile";
+        return "not the run's file; it bore the name " + quoted_for_display(file.detail) +
+               ", which was taken meanwhile";
     case kept_reason::not_removed:
         break;
     }
-    return "could not be removed (" + file.detail + ")";
+    return "could not be removed (" + escaped_for_display(file.detail) + ")";
 }
 
 std::string kept_line(const kept_file& file) {
-    return "kept [" + file.path + "]: " + kept_reason_text(file);
+    return "kept " + quoted_for_display(file.path) + ": " + kept_reason_text(file);
 }
 
 std::string undo_counts_text(const undo_report& report) {
@@ -181,7 +183,7 @@ std::vector<std::string> undo_report_lines(const undo_report& report) {
         }
     }
     for (const std::string& path : report.incomplete) {
-        lines.push_back("removed [" + path + "]: " + incomplete_text);
+        lines.push_back("removed " + quoted_for_display(path) + ": " + incomplete_text);
     }
     if (report.compared_as_before) {
         lines.emplace_back(older_journal_text);
@@ -206,7 +208,7 @@ undo_report undo_run(undo_candidate& candidate) {
         const int folder = candidate.journal_folder.get();
         if (::renameat(folder, journal_file_name(candidate.file).c_str(), folder,
                        journal_file_name(undone).c_str()) != 0) {
-            report.problem = "the run journal " + candidate.journal_path +
+            report.problem = "the run journal " + quoted_for_display(candidate.journal_path) +
                              " could not be marked undone (" + std::strerror(errno) + ")";
         }
         candidate.state = undo_candidate::status::nothing_to_undo; // it is done with

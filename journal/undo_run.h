@@ -25,7 +25,7 @@ struct undo_candidate {
         refused          // the journal folder or journal cannot be used: see problem
     };
     status state = status::nothing_to_undo;
-    std::string problem;
+    std::string problem; // as it is shown, its paths quoted
     std::string journal_path;
     journal_file file;
     run_journal journal;
@@ -63,9 +63,9 @@ struct kept_file {
 };
 
 // "changed since the copy", "no longer there", "could not be removed (Permission denied)",
-// "not the run's file; it bore the name [/home/me/out/a_001.txt], which was taken meanwhile".
+// "not the run's file; it bore the name '/home/me/out/a_001.txt', which was taken meanwhile".
 std::string kept_reason_text(const kept_file& file);
-// "kept [/home/me/out/a_001.txt]: changed since the copy"
+// "kept '/home/me/out/a_001.txt': changed since the copy"
 std::string kept_line(const kept_file& file);
 
 struct undo_report {
@@ -84,9 +84,10 @@ std::string undo_counts_text(const undo_report& report);
 
 // The undo reported as a run is: "BrimTag undo done: 3 removed, 0 kept" alone, or
 // "BrimTag undo: 2 removed, 1 kept", a line for each file kept and why, and why the run
-// could not be marked undone; then "removed [path]: may be incomplete: ..." for each copy
+// could not be marked undone; then "removed '<path>': may be incomplete: ..." for each copy
 // the stopped run was writing in place; last, for a journal of the older format, the line
-// older_journal_text. Shown escaped by whoever shows them.
+// older_journal_text. Each line is in the form it is shown, every path in it quoted
+// (text/display_text.h), and so is the problem of a candidate refused.
 std::vector<std::string> undo_report_lines(const undo_report& report);
 bool undo_left_something(const undo_report& report);
 

@@ -5,9 +5,12 @@
 
 #include "journal/journal_format.h"
 #include "tests/e2e/batch_fixture.h"
+#include "text/display_text.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
+#include <sstream>
 #include <sys/stat.h>
 
 namespace brimtag {
@@ -38,8 +41,8 @@ TEST_F(Undo, TakesBackTheLastRunThenTheRunBeforeIt) {
 
     testing::process_result undo = run({"--undo"});
     EXPECT_EQ(undo.exit_status, 1);
-    EXPECT_EQ(undo.standard_output, "Error\nBrimTag undo: 1 removed, 1 kept\nkept [" +
-                                        dst("b0.txt") + "]: changed since the copy\n");
+    EXPECT_EQ(undo.standard_output, "Error\nBrimTag undo: 1 removed, 1 kept\nkept '" +
+                                        dst("b0.txt") + "': changed since the copy\n");
     EXPECT_EQ(folder_listing(dst()), "a0.txt b0.txt");
 
     undo = run({"--undo"});
@@ -67,8 +70,8 @@ TEST_F(Undo, AJournalThatCannotBeWrittenStopsNoCopyAndIsSaidOnce) {
     const testing::process_result result = copy({"a.txt", "b.txt"});
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(result.standard_output, "BrimTag done...\nThis run can't be undone: the journal "
-                                      "folder " +
-                                          journals() + " is a symlink or no folder.\n");
+                                      "folder '" +
+                                          journals() + "' is a symlink or no folder.\n");
     EXPECT_EQ(folder_listing(dst()), "a0.txt b0.txt");
     EXPECT_EQ(folder_listing(work_ / "elsewhere"), "");
 }
@@ -88,11 +91,55 @@ TEST_F(Undo, AHostileJournalIsRefusedAndRemovesNothing) {
     const testing::process_result undo = run({"--undo"});
     EXPECT_EQ(undo.exit_status, 1);
     EXPECT_EQ(undo.standard_output,
-              "Error\nThe run journal " + journals() +
-                  "/run-000001.journal is refused (line 1: a folder that is not an absolute path "
+              "Error\nThe run journal '" + journals() +
+                  "/run-000001.journal' is refused (line 1: a folder that is not an absolute path "
                   "without \".\" or \"..\"); nothing was removed. Remove that file to undo "
                   "the run before it.\n");
     EXPECT_EQ(read_file(dst("victim")), "keep me");
+}
+
+// The undo's lines show each path in the one quoted form, as every other line does: a name
+// can neither add a line nor pass for another name.
+TEST_F(Undo, HostileNamesAreShownQuotedAndEachApart) {
+    const std::vector<std::string> names = {
+        "fake\nkept '/etc/passwd': no longer there",
+        "k.txt': changed since the copy",
+        "t\x1b]0;owned\x07.txt",
+        "invoice\xe2\x80\xaetxt.exe", // shows as invoice...exe.txt raw
+        "j.txt",
+        "j\xe2\x80\x8b.txt", // a zero-width space: raw, it looks like j.txt
+        "back\\slash.txt",
+        "caf\xe9.txt",
+    };
+    std::vector<std::string> arguments{"-p" + dst()};
+    for (const std::string& name : names) {
+        write_file(src(name), "copied");
+        arguments.push_back(src(name));
+    }
+    ASSERT_EQ(run(arguments).exit_status, 0);
+    std::set<std::string> expected;
+    for (const fs::directory_entry& copy : fs::directory_iterator(dst())) {
+        write_file(copy.path(), "edited after the copy");
+        expected.insert("kept " + quoted_for_display(copy.path().string()) +
+                        ": changed since the copy");
+    }
+    ASSERT_EQ(expected.size(), names.size());
+
+    const testing::process_result undo = run({"--undo"});
+    EXPECT_EQ(undo.exit_status, 1);
+    std::vector<std::string> lines;
+    std::istringstream output(undo.standard_output);
+    for (std::string line; std::getline(output, line);) {
+        lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), names.size() + 2) << undo.standard_output;
+    EXPECT_EQ(lines[0], "Error");
+    EXPECT_EQ(lines[1], "BrimTag undo: 0 removed, " + std::to_string(names.size()) + " kept");
+    EXPECT_EQ(std::set<std::string>(lines.begin() + 2, lines.end()), expected);
+    for (const char c : undo.standard_output) {
+        const auto byte = static_cast<unsigned char>(c);
+        EXPECT_TRUE(byte == '\n' || (byte >= 0x20 && byte != 0x7f)) << static_cast<int>(byte);
+    }
 }
 
 } // namespace

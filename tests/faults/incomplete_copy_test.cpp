@@ -73,8 +73,8 @@ TEST_F(IncompleteCopy, IsToldByALaterRunAndTakenBackByTheUndo) {
     EXPECT_TRUE(run_batch({"--undo"}).exited_with(0));
     const batch_run undo = run_batch({"--undo"});
     EXPECT_TRUE(undo.exited_with(0)) << undo.output << undo.errors;
-    EXPECT_EQ(undo.output, "BrimTag undo done: 2 removed, 0 kept\nremoved [" + partial +
-                               "]: may be incomplete: the run that wrote it was stopped\n");
+    EXPECT_EQ(undo.output, "BrimTag undo done: 2 removed, 0 kept\nremoved '" + partial +
+                               "': may be incomplete: the run that wrote it was stopped\n");
     EXPECT_EQ(folder_listing(target), "");
     EXPECT_EQ(run_batch({"-p" + target, work("src/small.txt")}).errors.find("may be incomplete"),
               std::string::npos);

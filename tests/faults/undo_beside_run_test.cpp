@@ -119,9 +119,9 @@ TEST_F(UndoBesideRun, WithoutAnyLockTheUndoLeavesTheRunThatGoesOnAlone) {
     wait_for_some_copies(running);
     const batch_run result = undo();
     EXPECT_TRUE(result.exited_with(1)) << result.output << result.errors;
-    EXPECT_EQ(result.output, "Error\nNothing was undone: the run that writes " +
+    EXPECT_EQ(result.output, "Error\nNothing was undone: the run that writes '" +
                                  journal_folder_path() +
-                                 "/run-000001.journal still goes on. Undo it once that run has "
+                                 "/run-000001.journal' still goes on. Undo it once that run has "
                                  "ended.\n");
     EXPECT_EQ(result.errors, "brimtag: no private folder for the lock against a second brimtag "
                              "(BRIMTAG_LOCK_FOLDER (" +

@@ -40,7 +40,7 @@ protected:
     temp_folder work_;
 };
 
-// "kept [path]: reason" for each kept file.
+// "kept '<path>': reason" for each kept file.
 std::vector<std::string> kept_lines(const undo_report& report);
 
 } // namespace brimtag::testing

@@ -102,7 +102,7 @@ TEST_F(UndoRun, RemovesOnlyTheCopiesThatAreStillTheSameAndSaysWhyTheOthersStay) 
             EXPECT_TRUE(report.kept.empty());
         } else {
             EXPECT_EQ(kept_lines(report),
-                      std::vector<std::string>{"kept [" + in_target("x.txt") + "]: " + r.kept});
+                      std::vector<std::string>{"kept '" + in_target("x.txt") + "': " + r.kept});
         }
         EXPECT_EQ(folder_listing(target()), r.remaining);
         EXPECT_TRUE(report.problem.empty()) << report.problem;
@@ -117,8 +117,8 @@ TEST_F(UndoRun, AFolderNowReachedThroughASymlinkOrGoneKeepsEverything) {
     undo_report report = undo();
     EXPECT_EQ(report.removed, 0u);
     EXPECT_EQ(kept_lines(report),
-              (std::vector<std::string>{"kept [" + in_target("a") + "]: changed since the copy",
-                                        "kept [" + in_target("b") + "]: changed since the copy"}));
+              (std::vector<std::string>{"kept '" + in_target("a") + "': changed since the copy",
+                                        "kept '" + in_target("b") + "': changed since the copy"}));
     EXPECT_EQ(folder_listing(work_ / "real"), "a b");
 
     fs::remove(target());
@@ -127,7 +127,7 @@ TEST_F(UndoRun, AFolderNowReachedThroughASymlinkOrGoneKeepsEverything) {
     fs::remove_all(target());
     report = undo();
     EXPECT_EQ(kept_lines(report),
-              std::vector<std::string>{"kept [" + in_target("c") + "]: no longer there"});
+              std::vector<std::string>{"kept '" + in_target("c") + "': no longer there"});
 }
 
 TEST_F(UndoRun, ASecondUndoTakesTheRunBeforeIt) {
@@ -256,7 +256,7 @@ TEST_F(UndoRun, DamagedAndHostileJournalsAreRefusedAndRemoveNothing) {
         plant_journal("run-000001.journal", r.text);
         const undo_candidate candidate = find_undo_candidate(journals());
         EXPECT_EQ(candidate.state, undo_candidate::status::refused);
-        EXPECT_NE(candidate.problem.find(journals() + "/run-000001.journal is refused"),
+        EXPECT_NE(candidate.problem.find(journals() + "/run-000001.journal' is refused"),
                   std::string::npos)
             << candidate.problem;
         EXPECT_NE(candidate.problem.find(r.problem), std::string::npos) << candidate.problem;

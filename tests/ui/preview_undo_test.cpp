@@ -155,8 +155,8 @@ TEST_F(preview_undo_test, undo_asks_then_removes_the_unchanged_copies_and_report
     write_file(target_ / "b0.txt", "edited");
 
     std::string question = undo_answering("cmd_Undo_Cancel");
-    EXPECT_NE(question.find("made 2 files in " + target_.str() +
-                            ". Remove the 1 of them that is unchanged since? 1 stays: changed "
+    EXPECT_NE(question.find("made 2 files in '" + target_.str() +
+                            "'. Remove the 1 of them that is unchanged since? 1 stays: changed "
                             "since the copy or no longer there."),
               std::string::npos)
         << question;
@@ -167,8 +167,8 @@ TEST_F(preview_undo_test, undo_asks_then_removes_the_unchanged_copies_and_report
     EXPECT_EQ(listed_names(*form().file_To), "a0.txt b0.txt");
     EXPECT_EQ(form().lbl_Status->Text(), "Undo: 1 removed, 1 kept.");
     EXPECT_TRUE(form().txt_ViewError->Visible());
-    EXPECT_EQ(form().txt_ViewError->Text(), "BrimTag undo: 1 removed, 1 kept\nkept [" +
-                                                target_ / "b0.txt" + "]: changed since the copy\n");
+    EXPECT_EQ(form().txt_ViewError->Text(), "BrimTag undo: 1 removed, 1 kept\nkept '" +
+                                                target_ / "b0.txt" + "': changed since the copy\n");
 
     answer_message_boxes_in_advance({message_button::ok});
     form().mnu_File_Undo->action()->trigger();
@@ -191,7 +191,7 @@ TEST_F(preview_undo_test, a_hostile_journal_is_refused_with_a_box_and_removes_no
     const std::vector<shown_message_box> boxes = take_shown_message_boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].icon, message_icon::warning);
-    EXPECT_NE(boxes[0].text.find(journal + " is refused"), std::string::npos) << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find(journal + "' is refused"), std::string::npos) << boxes[0].text;
     EXPECT_EQ(read_file(target_ / "a0.txt"), "taken");
 }
 
@@ -202,9 +202,9 @@ TEST_F(preview_undo_test, a_run_whose_journal_cannot_be_written_says_so_in_the_e
     select_all();
     press_copy();
     EXPECT_EQ(folder_listing(target_.str()), "a0.txt a1.txt b0.txt");
-    EXPECT_EQ(form().txt_ViewError->Text(), "This run can't be undone: the journal folder " +
+    EXPECT_EQ(form().txt_ViewError->Text(), "This run can't be undone: the journal folder '" +
                                                 journal_folder_path() +
-                                                " is a symlink or no folder.\n");
+                                                "' is a symlink or no folder.\n");
 }
 
 } // namespace

@@ -104,7 +104,7 @@ bool frm_Main::run_copy_steps() {
     }
     // A run whose journal could not be written says so once, after its lines.
     if (cannot_undo) {
-        lines += escaped_for_display(*cannot_undo) + "\r\n";
+        lines += *cannot_undo + "\r\n";
         if (!txt_ViewError->set_Text(lines) || !txt_ViewError->set_Visible(true)) {
             return false;
         }

@@ -30,7 +30,7 @@ std::string folders_text(const run_journal& journal) {
     if (journal.folders.empty()) {
         return "no folder";
     }
-    std::string text = journal.folders.front().path;
+    std::string text = quoted_for_display(journal.folders.front().path);
     if (const std::size_t others = journal.folders.size() - 1; others > 0) {
         text +=
             " and " + std::to_string(others) + (others == 1 ? " other folder" : " other folders");
@@ -66,7 +66,7 @@ bool confirm_undo(const undo_candidate& candidate, QWidget* parent) {
     box.setObjectName("box_UndoConfirm");
     box.setWindowTitle("Undo last copy");
     box.setIcon(QMessageBox::Question);
-    box.setText(QString::fromStdString(escaped_for_display(undo_question_text(candidate))));
+    box.setText(QString::fromStdString(undo_question_text(candidate)));
     QPushButton* undo = box.addButton("Undo", QMessageBox::DestructiveRole);
     undo->setObjectName("cmd_Undo_Confirm");
     QPushButton* cancel = box.addButton("Cancel", QMessageBox::RejectRole);

@@ -9,7 +9,6 @@
 
 #include "journal/journal_store.h"
 #include "journal/undo_run.h"
-#include "text/display_text.h"
 #include "ui/copy_run_state.h"
 #include "ui/frm_main/undo_confirmation.h"
 #include "ui/handler_guard.h"
@@ -20,7 +19,7 @@ namespace {
 
 void tell(const std::string& text, message_icon icon, QWidget* parent) {
     message_box_request request;
-    request.text = escaped_for_display(text);
+    request.text = text;
     request.title = "Undo last copy";
     request.icon = icon;
     show_message_box(request, parent);
@@ -51,7 +50,7 @@ void frm_Main::mnu_File_Undo_Click() {
         show_notice("Undo: " + undo_counts_text(report) + ".");
         std::string lines;
         for (const std::string& line : undo_report_lines(report)) {
-            lines += escaped_for_display(line) + "\r\n";
+            lines += line + "\r\n";
         }
         return txt_ViewError->set_Text(lines) && txt_ViewError->set_Visible(true) &&
                file_To->Refresh();
