@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Each side's path is the folder its lists show: a saved folder that cannot be opened at
 // start-up is named once in the status line, the side's path follows its lists, and a
-// copy goes into the folder the target lists show. Leaving an unchanged pattern box keeps
-// the selection, so the next copy copies what the user selected.
+// copy goes into the folder the target lists show. Leaving an unchanged pattern box, or
+// typing a pattern that lists the selected files, keeps the selection, so the next copy
+// copies what the user selected.
 
 #include "tests/ui/window_fixture.h"
 
 #include "state/mod_brimtag.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 
 namespace brimtag::testing {
@@ -69,6 +72,52 @@ TEST_F(pattern_refill_test, leaving_an_unchanged_pattern_box_keeps_the_selection
     EXPECT_TRUE(w.file_From->Selected(1));
     QTest::mouseClick(w.cmd_Copy->widget(), Qt::LeftButton);
     EXPECT_EQ(folder_listing(target_.str()), "b[0].txt");
+}
+
+std::string selected_names(const file_list& list) {
+    std::string names;
+    for (int index = 0; index < list.ListCount(); ++index) {
+        if (list.Selected(index)) {
+            names += (names.empty() ? "" : " ") + list.List(index);
+        }
+    }
+    return names;
+}
+
+// Typed keystroke by keystroke, a pattern passes through texts that list other files ("",
+// "*.") on its way to one that lists the selected ones again.
+TEST_F(pattern_refill_test, typing_a_pattern_keeps_the_selection_of_the_files_it_lists) {
+    for (const char* name : {"a.txt", "b.txt", "c.txt", "notes.md"}) {
+        write_file(source_ / name, name);
+    }
+    write_saved_folders("1");
+    show_window();
+    activate_window();
+    frm_Main& w = form();
+    file_list& list = *w.file_From;
+    for (int index : {0, 2, 3}) {
+        ASSERT_TRUE(list.set_Selected(index, true));
+    }
+    const auto type_pattern = [&](const char* pattern) {
+        focus(*w.cmb_FilePattern_From);
+        static_cast<QComboBox*>(w.cmb_FilePattern_From->widget())->lineEdit()->selectAll();
+        QTest::keyClick(w.cmb_FilePattern_From->widget(), Qt::Key_Backspace);
+        QTest::keyClicks(w.cmb_FilePattern_From->widget(), pattern);
+        ASSERT_EQ(list.Pattern(), pattern);
+    };
+    type_pattern("*.txt");
+    EXPECT_EQ(selected_names(list), "a.txt c.txt");
+    // The file the pattern hid comes back selected with a pattern that shows it.
+    type_pattern("*.*");
+    EXPECT_EQ(selected_names(list), "a.txt c.txt notes.md");
+    // A selection changed meanwhile is the one kept from then on.
+    type_pattern("*.txt");
+    ASSERT_TRUE(list.set_Selected(2, false));
+    type_pattern("*.*");
+    EXPECT_EQ(selected_names(list), "a.txt");
+    // The copy takes what the list shows selected.
+    QTest::mouseClick(w.cmd_Copy->widget(), Qt::LeftButton);
+    EXPECT_EQ(folder_listing(target_.str()), "a[0].txt");
 }
 
 } // namespace

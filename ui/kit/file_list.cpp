@@ -8,8 +8,10 @@
 #include "ui/kit/qt_yield.h"
 #include "ui/kit/sorted_name_rows.h"
 
+#include <QItemSelection>
 #include <QListView>
 #include <QTimer>
+#include <algorithm>
 
 namespace brimtag {
 
@@ -22,6 +24,13 @@ file_list::file_list(QWidget* container, const std::string& name)
     view_->setUniformItemSizes(true);
     view_->setLayoutMode(QListView::Batched);
     attach(view_, name);
+    // A selection the user (or code) makes is the one a later filter keeps.
+    QObject::connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, view_,
+                     [this] {
+                         if (!restoring_) {
+                             keeping_selection_ = false;
+                         }
+                     });
 }
 
 file_list::~file_list() {
@@ -37,6 +46,7 @@ bool file_list::set_Path(const std::string& path) {
     if (*folder == path_) {
         return true;
     }
+    keeping_selection_ = false; // another folder: nothing of the old selection is in it
     if (holding_) {
         if (!file_reading(*folder, pattern_, filter_).is_open()) {
             return false;
@@ -128,8 +138,67 @@ void file_list::complete_listing() const {
 }
 
 void file_list::show_rows(sorted_name_rows& rows) {
+    restoring_ = true;
     model_->reset_rows(rows.take());
+    restoring_ = false;
     pending_ = false;
+    restore_selection();
+}
+
+void file_list::remember_selection() {
+    if (keeping_selection_ || pending_) {
+        return; // the names of an earlier filter are still the ones to keep
+    }
+    kept_selection_.clear();
+    for (const QModelIndex& index : view_->selectionModel()->selectedIndexes()) {
+        kept_selection_.push_back(model_->at(index.row()).raw);
+    }
+    std::sort(kept_selection_.begin(), kept_selection_.end());
+    const QModelIndex current = view_->currentIndex();
+    kept_current_ = current.isValid() ? model_->at(current.row()).raw : std::string();
+    keeping_selection_ = true;
+}
+
+// Selects the kept names among the rows listed now, in runs of neighbouring rows, so a
+// selection of 100,000 files costs one pass.
+void file_list::restore_selection() {
+    if (!keeping_selection_) {
+        return;
+    }
+    QItemSelection selection;
+    QModelIndex current;
+    int run_start = -1;
+    const auto end_run = [&](int row) {
+        if (run_start >= 0) {
+            selection.select(model_->index(run_start), model_->index(row - 1));
+            run_start = -1;
+        }
+    };
+    for (int row = 0; row < model_->count(); ++row) {
+        const std::string& raw = model_->at(row).raw;
+        if (std::binary_search(kept_selection_.begin(), kept_selection_.end(), raw)) {
+            if (run_start < 0) {
+                run_start = row;
+            }
+        } else {
+            end_run(row);
+        }
+        if (!kept_current_.empty() && raw == kept_current_) {
+            current = model_->index(row);
+        }
+    }
+    end_run(model_->count());
+    restoring_ = true;
+    if (current.isValid()) {
+        view_->selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+    }
+    view_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    restoring_ = false;
+}
+
+bool file_list::refilter() {
+    remember_selection();
+    return relist_open_folder();
 }
 
 // The same pattern again reads nothing, so the selection stays.
@@ -138,7 +207,7 @@ bool file_list::set_Pattern(const std::string& pattern) {
         return true;
     }
     pattern_ = pattern;
-    return relist_open_folder();
+    return refilter();
 }
 
 namespace {
@@ -152,26 +221,27 @@ bool set_flag(bool& flag, bool on) {
 } // namespace
 
 bool file_list::set_Normal(bool on) {
-    return !set_flag(filter_.normal, on) || relist_open_folder();
+    return !set_flag(filter_.normal, on) || refilter();
 }
 
 bool file_list::set_ReadOnly(bool on) {
-    return !set_flag(filter_.read_only, on) || relist_open_folder();
+    return !set_flag(filter_.read_only, on) || refilter();
 }
 
 bool file_list::set_Archive(bool on) {
-    return !set_flag(filter_.archive, on) || relist_open_folder();
+    return !set_flag(filter_.archive, on) || refilter();
 }
 
 bool file_list::set_Hidden(bool on) {
-    return !set_flag(filter_.hidden, on) || relist_open_folder();
+    return !set_flag(filter_.hidden, on) || refilter();
 }
 
 bool file_list::set_System(bool on) {
-    return !set_flag(filter_.system, on) || relist_open_folder();
+    return !set_flag(filter_.system, on) || refilter();
 }
 
 bool file_list::Refresh() {
+    keeping_selection_ = false;
     return relist_open_folder();
 }
 

@@ -39,7 +39,10 @@ public:
     bool set_Path(const std::string& path);
 
     std::string Pattern() const { return pattern_; }
-    // Lists the folder again with the new pattern (no event).
+    // Lists the folder again with the new pattern (no event). The selection stays on the
+    // files still listed; a file the pattern hid for a while is selected again when a
+    // later pattern shows it, unless the selection was changed in between. So typing a
+    // pattern keystroke by keystroke keeps what was selected.
     bool set_Pattern(const std::string& pattern);
 
     bool Normal() const { return filter_.normal; }
@@ -47,7 +50,8 @@ public:
     bool Archive() const { return filter_.archive; }
     bool Hidden() const { return filter_.hidden; }
     bool System() const { return filter_.system; }
-    // Each lists the folder again when the flag changes.
+    // Each lists the folder again when the flag changes; the selection stays as with a
+    // new pattern.
     bool set_Normal(bool on);
     bool set_ReadOnly(bool on);
     bool set_Archive(bool on);
@@ -88,6 +92,10 @@ private:
     enum class listing_result { done, refused, superseded };
     listing_result relist(const std::string& folder);
     bool relist_open_folder();
+    // The open folder listed again through another filter, the selection kept.
+    bool refilter();
+    void remember_selection();
+    void restore_selection();
     // The entries of the open folder, read without a break, for a reader that cannot wait.
     void complete_listing() const;
     void read_next_batch(std::shared_ptr<file_reading> reading,
@@ -103,6 +111,12 @@ private:
     attribute_filter filter_;
     bool holding_ = false;
     bool pending_ = false;
+    // The selection a new filter keeps, by name, and the entry that had the keyboard's
+    // cursor; kept while only new filters come, let go once the selection changes.
+    bool keeping_selection_ = false;
+    bool restoring_ = false;
+    std::vector<std::string> kept_selection_; // sorted
+    std::string kept_current_;
     // Shared with the listings under way, which may outlive the list: a listing that comes
     // back from the pending events finds out from it whether it still counts.
     struct listing_state {
