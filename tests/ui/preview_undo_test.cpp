@@ -14,8 +14,10 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QLabel>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStringListModel>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -115,6 +117,39 @@ TEST_F(preview_undo_test, the_preview_shows_every_name_and_creates_nothing) {
                                                    ". Nothing has been created yet.",
                                                "a.txt -> a1.txt", "b.txt -> b0.txt"}));
     EXPECT_EQ(folder_listing(target_.str()), "a0.txt");
+}
+
+// The rows are as tall as a file list's; the reason of a file that would not be copied goes
+// on over further lines of its row instead of ending in "…".
+TEST_F(preview_undo_test, preview_rows_have_the_list_height_and_a_long_reason_wraps) {
+    const std::string base = "alpha_shot_of_the_northern_lights_over_the_harbour_at_midnight";
+    write_file(source_ / (base + ".txt"), "long");
+    for (int digit = 0; digit < 10; ++digit) {
+        write_file(target_ / (base + std::to_string(digit) + ".txt"), "taken");
+    }
+    ASSERT_TRUE(form().file_From->Refresh());
+    select_all();
+    int normal = 0;
+    int single = 0;
+    int wrapped = 0;
+    std::string reason;
+    on_next_dialog([&](QWidget& dialog) {
+        auto* table = dialog.findChild<QTableView*>("tbl_RunPreview");
+        QListView list;
+        list.setFont(table->font());
+        QStringListModel names({"a.txt"});
+        list.setModel(&names);
+        normal = list.sizeHintForRow(0);
+        single = table->rowHeight(0);
+        wrapped = table->rowHeight(1); // the long name sorts between a.txt and b.txt
+        reason = table->model()->index(1, 1).data().toString().toStdString();
+        press(dialog, "cmd_RunPreview_Close");
+    });
+    form().mnu_File_Preview->action()->trigger();
+    EXPECT_EQ(reason.rfind("not copied: every name from", 0), 0u) << reason;
+    EXPECT_GT(normal, 0);
+    EXPECT_EQ(single, normal);
+    EXPECT_GE(wrapped, 2 * normal);
 }
 
 TEST_F(preview_undo_test, copy_in_the_preview_makes_the_names_it_showed) {

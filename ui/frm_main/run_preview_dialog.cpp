@@ -10,11 +10,14 @@
 #include <QColor>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace brimtag {
 namespace {
@@ -96,6 +99,56 @@ private:
     const run_preview& preview_;
 };
 
+// The hidden row header of the table: a row measured to its contents is as tall as its
+// cells need, not as its own (unseen) number would make it.
+class rows_of_their_cells final : public QHeaderView {
+public:
+    explicit rows_of_their_cells(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {}
+
+protected:
+    QSize sectionSizeFromContents(int) const override { return {0, 0}; }
+};
+
+// Runs an act after each resize of the object it filters.
+class on_resize final : public QObject {
+public:
+    on_resize(QObject* parent, std::function<void()> act) : QObject(parent), act_(std::move(act)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize) {
+            act_();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> act_;
+};
+
+// The height of a row of one line in the table's font, as a list's row is.
+int one_line_height(const QTableView& table) {
+    if (table.model()->rowCount() == 0) {
+        return table.verticalHeader()->defaultSectionSize();
+    }
+    QStyleOptionViewItem one_line;
+    one_line.initFrom(&table);
+    one_line.font = table.font();
+    one_line.fontMetrics = QFontMetrics(one_line.font);
+    return table.itemDelegate()->sizeHint(one_line, table.model()->index(0, 1)).height();
+}
+
+// Every row is one line; the rows of the files that would not be copied take the lines
+// their reasons need at the column's width. Only those rows are measured: ten thousand
+// names cost nothing.
+void fit_reason_rows(QTableView& table, const run_preview& preview) {
+    for (std::size_t row = 0; row < preview.files.size(); ++row) {
+        if (!preview.files[row].name) {
+            table.resizeRowToContents(static_cast<int>(row));
+        }
+    }
+}
+
 } // namespace
 
 std::string preview_name_text(const previewed_file& file) {
@@ -135,12 +188,25 @@ preview_answer show_run_preview(const run_preview& preview, const std::string& t
     table->setModel(new preview_model(preview, table));
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setWordWrap(false);
+    // A row is one line of the list's own height, as in the window's file lists; a reason
+    // too long for its column goes on over further lines rather than ending in "…".
+    table->setWordWrap(true);
+    table->setShowGrid(false);
+    table->setAlternatingRowColors(true);
+    table->setVerticalHeader(new rows_of_their_cells(table));
     table->verticalHeader()->hide();
+    table->verticalHeader()->setMinimumSectionSize(1);
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setDefaultSectionSize(one_line_height(*table));
     table->horizontalHeader()->setStretchLastSection(true);
     table->setColumnWidth(0, 280);
     table->setAccessibleName("Names the copy would give");
+    // The reasons are measured anew at each width of their column: when the user moves the
+    // column's edge, and when the table is given its width (the last column fills it).
+    QObject::connect(table->horizontalHeader(), &QHeaderView::sectionResized, table,
+                     [table, &preview] { fit_reason_rows(*table, preview); });
+    table->viewport()->installEventFilter(
+        new on_resize(table, [table, &preview] { fit_reason_rows(*table, preview); }));
     layout->addWidget(table);
 
     auto* buttons = new QDialogButtonBox(&dialog);
