@@ -160,9 +160,13 @@ std::string kept_line(const kept_file& file) {
     return "kept " + quoted_for_display(file.path) + ": " + kept_reason_text(file);
 }
 
-std::string undo_counts_text(const undo_report& report) {
-    return std::to_string(report.removed) + " removed, " + std::to_string(report.kept.size()) +
-           " kept";
+std::string undo_counts_text(const undo_report& report,
+                             const std::function<std::string(long long)>& count) {
+    const auto number = [&count](std::size_t value) {
+        const auto n = static_cast<long long>(value);
+        return count ? count(n) : std::to_string(n);
+    };
+    return number(report.removed) + " removed, " + number(report.kept.size()) + " kept";
 }
 
 bool undo_left_something(const undo_report& report) {

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -79,8 +80,10 @@ struct undo_report {
     std::vector<std::string> incomplete;
 };
 
-// "3 removed, 1 kept"
-std::string undo_counts_text(const undo_report& report);
+// "3 removed, 1 kept"; count writes each number (plain digits when not given: the window
+// groups them as the user's locale does).
+std::string undo_counts_text(const undo_report& report,
+                             const std::function<std::string(long long)>& count = {});
 
 // The undo reported as a run is: "BrimTag undo done: 3 removed, 0 kept" alone, or
 // "BrimTag undo: 2 removed, 1 kept", a line for each file kept and why, and why the run

@@ -3,6 +3,7 @@
 
 #include "engine/error_lines.h"
 #include "engine/failure_reason.h"
+#include "ui/count_text.h"
 
 #include <QEvent>
 #include <QHelpEvent>
@@ -136,8 +137,9 @@ std::string run_reasons::summed_up() const {
         return reason;
     }
     const std::size_t others = kinds.size() - 1;
-    return reason + " (" + std::to_string(most.files) + (most.files == 1 ? " file" : " files") +
-           ") and " + std::to_string(others) + (others == 1 ? " other reason" : " other reasons");
+    return reason + " (" + count_text(most.files) + (most.files == 1 ? " file" : " files") +
+           ") and " + count_text(static_cast<long long>(others)) +
+           (others == 1 ? " other reason" : " other reasons");
 }
 
 std::vector<std::string> run_reasons::line_reasons(const text_table& error_list) const {

@@ -9,6 +9,7 @@
 #include "journal/undo_run.h"
 #include "platform/yield.h"
 #include "state/mod_brimtag.h"
+#include "ui/count_text.h"
 #include "ui/kit/command_button.h"
 #include "ui/kit/label.h"
 #include "ui/kit/progress_bar.h"
@@ -87,7 +88,7 @@ std::uint64_t size_of(const std::string& path) {
 }
 
 std::string files_text(int index, int files) {
-    return "File " + std::to_string(index) + " of " + std::to_string(files);
+    return "File " + count_text(index) + " of " + count_text(files);
 }
 
 std::string two_digits(long long value) {
@@ -268,16 +269,16 @@ void progress_line::show(bool now) {
 std::string run_summary(int files, int copied, int not_copied, const std::string& reason,
                         bool verified) {
     const int not_started = std::max(0, files - copied - not_copied);
-    std::string text = (verified ? "Copied and verified " : "Copied ") + std::to_string(copied) +
-                       " of " + std::to_string(files) + (files == 1 ? " file" : " files");
+    std::string text = (verified ? "Copied and verified " : "Copied ") + count_text(copied) +
+                       " of " + count_text(files) + (files == 1 ? " file" : " files");
     if (not_copied > 0) {
-        text += "; " + std::to_string(not_copied) + " not copied";
+        text += "; " + count_text(not_copied) + " not copied";
         if (!reason.empty()) {
             text += ": " + reason;
         }
     }
     if (not_started > 0) {
-        text += "; " + std::to_string(not_started) + " not started";
+        text += "; " + count_text(not_started) + " not started";
     }
     return text + ".";
 }
@@ -286,10 +287,9 @@ std::string cancelled_run_summary(int files, int copied, int not_copied, bool un
                                   const std::string& reason) {
     const int not_started =
         std::max(0, files - copied - not_copied - static_cast<int>(under_way_dropped));
-    std::string text =
-        "Cancelled: copied " + std::to_string(copied) + " of " + std::to_string(files);
+    std::string text = "Cancelled: copied " + count_text(copied) + " of " + count_text(files);
     if (not_copied > 0) {
-        text += "; " + std::to_string(not_copied) + " not copied";
+        text += "; " + count_text(not_copied) + " not copied";
         if (!reason.empty()) {
             text += ": " + reason;
         }
@@ -298,7 +298,7 @@ std::string cancelled_run_summary(int files, int copied, int not_copied, bool un
         text += "; the file under way was not copied";
     }
     if (not_started > 0) {
-        text += (under_way_dropped ? ", " : "; ") + std::to_string(not_started) + " not started";
+        text += (under_way_dropped ? ", " : "; ") + count_text(not_started) + " not started";
     }
     return text + ".";
 }
@@ -427,7 +427,7 @@ copy_progress_shown::~copy_progress_shown() {
                        .append("."),
                    {line.incomplete.front()});
         } else if (line.incomplete.size() > 1) {
-            remark(std::to_string(line.incomplete.size())
+            remark(count_text(static_cast<long long>(line.incomplete.size()))
                        .append(" copies in ")
                        .append(va_str_Path_To)
                        .append(" may be incomplete: the runs that wrote them were stopped."),

@@ -4,6 +4,7 @@
 #include "engine/failure_reason.h"
 #include "text/display_text.h"
 #include "text/file_helpers.h"
+#include "ui/count_text.h"
 
 #include <QAbstractTableModel>
 #include <QBrush>
@@ -44,7 +45,7 @@ std::string stamp_note(const previewed_file& file) {
 }
 
 std::string files_text(std::size_t count) {
-    return std::to_string(count) + (count == 1 ? " file" : " files");
+    return count_text(static_cast<long long>(count)) + (count == 1 ? " file" : " files");
 }
 
 // The rows of the preview, built only for the rows on screen, so ten thousand files show
@@ -165,7 +166,7 @@ std::string preview_sum_text(const run_preview& preview, const std::string& targ
     const std::size_t left = preview.files.size() - copied;
     std::string sum = files_text(copied) + " would be copied into " + target_folder;
     if (left > 0) {
-        sum += ", " + std::to_string(left) + " would not";
+        sum += ", " + count_text(static_cast<long long>(left)) + " would not";
     }
     sum += preview.ends_early ? ", and the run would stop at the last file shown." : ".";
     return sum + " Nothing has been created yet.";

@@ -10,6 +10,7 @@
 #include "journal/journal_store.h"
 #include "journal/undo_run.h"
 #include "ui/copy_run_state.h"
+#include "ui/count_text.h"
 #include "ui/frm_main/undo_confirmation.h"
 #include "ui/handler_guard.h"
 #include "ui/kit/message_box.h"
@@ -47,7 +48,7 @@ void frm_Main::mnu_File_Undo_Click() {
             return true;
         }
         const undo_report report = undo_run(candidate);
-        show_notice("Undo: " + undo_counts_text(report) + ".");
+        show_notice("Undo: " + undo_counts_text(report, count_text) + ".");
         std::string lines;
         for (const std::string& line : undo_report_lines(report)) {
             lines += line + "\r\n";
