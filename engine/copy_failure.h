@@ -5,6 +5,7 @@
 // copy, the data path) answers with one of these instead of a bare false, and
 // Copy_OneFile hands it to the copy observer beside the error lines it writes.
 
+#include <cerrno>
 #include <string>
 #include <system_error>
 
@@ -56,6 +57,11 @@ inline copy_failure failure_of(copy_cause cause, int error = 0) {
 
 inline copy_failure system_failure(int error) {
     return failure_of(copy_cause::system_error, error);
+}
+
+// Whether the error says there is no room for the copy: no space left, or the quota spent.
+inline bool no_space_left(const std::error_code& error) {
+    return error == std::errc::no_space_on_device || error.value() == EDQUOT;
 }
 
 } // namespace brimtag

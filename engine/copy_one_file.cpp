@@ -8,8 +8,6 @@
 #include "engine/name_search.h"
 #include "state/mod_brimtag.h"
 
-#include <cerrno>
-
 namespace brimtag {
 namespace {
 
@@ -22,10 +20,6 @@ search_result copy_under_free_name(const search_request& request, const copy_eve
     return search_free_name(request, folder, claimer);
 }
 
-bool out_of_space(const copy_failure& why) {
-    return why.error == std::errc::no_space_on_device || why.error.value() == EDQUOT;
-}
-
 // The copy and its "ERROR can't FileCopy" line; `why` says why it was not copied.
 bool copy_one(const search_request& request, const copy_events& events, copy_way_choice& ways,
               run_turn& turn, target_folder& folder, copy_failure& why) {
@@ -35,7 +29,7 @@ bool copy_one(const search_request& request, const copy_events& events, copy_way
         result = copy_under_free_name(request, events, ways, turn, folder, prepared);
         // Files written ahead held space this copy would have had one by one: with them
         // gone, the copy gets its chance.
-        if (result.outcome == search_outcome::failed && out_of_space(result.why) &&
+        if (result.outcome == search_outcome::failed && no_space_left(result.why.error) &&
             turn.out_of_space()) {
             result = copy_under_free_name(request, events, ways, turn, folder, prepared);
         }

@@ -3,6 +3,7 @@
 
 #include "engine/copy_chunk.h"
 #include "engine/copy_events.h"
+#include "engine/copy_failure.h"
 #include "platform/sync_folder.h"
 #include "platform/unique_fd.h"
 #include "state/mod_brimtag.h"
@@ -49,10 +50,6 @@ bool same_source(const struct stat& read, const struct stat& now) {
            read.st_mtim.tv_sec == now.st_mtim.tv_sec &&
            read.st_mtim.tv_nsec == now.st_mtim.tv_nsec &&
            read.st_ctim.tv_sec == now.st_ctim.tv_sec && read.st_ctim.tv_nsec == now.st_ctim.tv_nsec;
-}
-
-bool no_space_left(const std::error_code& error) {
-    return error == std::errc::no_space_on_device || error.value() == EDQUOT;
 }
 
 std::int64_t clock_ns(clockid_t clock) {
