@@ -8,33 +8,47 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <linux/magic.h>
+#include <sys/vfs.h>
 #include <thread>
 
 namespace brimtag {
 namespace {
 
-// The setting of the innermost scope that has one, into `value`; left as it is when none has.
+// The setting of the innermost scope that has one, into `value`; left as it is (and false)
+// when none has.
 template <typename T>
-void take_innermost(std::optional<T> copy_scope_settings::*setting, T& value) {
+bool take_innermost(std::optional<T> copy_scope_settings::*setting, T& value) {
     for (const copy_scope* scope = copy_scope::innermost(); scope != nullptr;
          scope = scope->outer()) {
         if (const std::optional<T>& said = scope->settings().*setting) {
             value = *said;
-            return;
+            return true;
         }
     }
+    return false;
 }
 
-} // namespace
-
-int default_copy_workers() {
-    static const int workers = [] {
+std::optional<int> workers_from_environment() {
+    static const std::optional<int> workers = []() -> std::optional<int> {
         if (const char* text = std::getenv("BRIMTAG_COPY_WORKERS"); text != nullptr) {
             int value = 0;
             const char* end = text + std::strlen(text);
             if (std::from_chars(text, end, value).ptr == end && value >= 0) {
                 return std::min(value, 64);
             }
+        }
+        return std::nullopt;
+    }();
+    return workers;
+}
+
+} // namespace
+
+int default_copy_workers() {
+    static const int workers = [] {
+        if (const std::optional<int> said = workers_from_environment()) {
+            return *said;
         }
         // The names are taken by one thread whatever the count: two workers keep it busy,
         // and more only contend with it and each other for the target folder's locks.
@@ -45,6 +59,20 @@ int default_copy_workers() {
         return std::clamp(cores - 1, 0, 2);
     }();
     return workers;
+}
+
+int copy_workers_for(const std::string& folder, int workers) {
+    // Measured with 10,000 files of 4 KiB, --no-sync, against cp -n on loop images of
+    // each, medians of 9 rounds (bench/copy.sh): xfs 1.55, 1.32 and 2.65 x with 0, 1 and 2
+    // workers, btrfs 1.58, 1.63 and 2.67 x, while ext4 (1.46, 0.86, 0.86) and tmpfs (1.49,
+    // 1.09, 0.99) lose nothing by the second. One worker still groups a durable run's
+    // flushes.
+    struct statfs info {};
+    if (workers <= 1 || folder.empty() || ::statfs(folder.c_str(), &info) != 0) {
+        return workers;
+    }
+    const auto type = static_cast<unsigned long>(info.f_type);
+    return type == XFS_SUPER_MAGIC || type == BTRFS_SUPER_MAGIC ? 1 : workers;
 }
 
 copy_options current_copy_options() {
@@ -65,6 +93,7 @@ void read_copy_options(copy_options& options) {
     options.naming.bad_chars = va_str_BadChars;
     options.figure = va_num_AddText_Figure;
     options.workers = default_copy_workers();
+    options.workers_by_default = !workers_from_environment().has_value();
     options.strongest_way = copy_way::unnamed_file;
     options.durable = true;
     options.verify = false;
@@ -75,7 +104,9 @@ void read_copy_options(copy_options& options) {
     take_innermost(&copy_scope_settings::strongest_way, options.strongest_way);
     take_innermost(&copy_scope_settings::durable, options.durable);
     take_innermost(&copy_scope_settings::verify, options.verify);
-    take_innermost(&copy_scope_settings::workers, options.workers);
+    if (take_innermost(&copy_scope_settings::workers, options.workers)) {
+        options.workers_by_default = false;
+    }
     take_innermost(&copy_scope_settings::descriptors, options.descriptors);
     for (const copy_scope* scope = copy_scope::innermost(); scope != nullptr;
          scope = scope->outer()) {

@@ -47,6 +47,10 @@ struct copy_options {
     // The worker threads a run may write later files ahead with (engine/overlap_run.h);
     // 0 copies every file at its turn, one by one.
     int workers = 0;
+    // Whether `workers` is the machine's default, set neither by BRIMTAG_COPY_WORKERS nor by
+    // a scope: a run then takes no more than its target's file system does best with
+    // (copy_workers_for).
+    bool workers_by_default = false;
     // The most descriptors a run may keep in flight, never more than a quarter of the
     // process's limit. The window keeps below 1024, the reach of select(), which its
     // libraries may still use; a batch, which raises its own limit, may hold more.
@@ -63,6 +67,12 @@ struct copy_options {
 // The worker count of the machine, or BRIMTAG_COPY_WORKERS when set (0: one by one): the
 // workers copy_options starts with.
 int default_copy_workers();
+
+// The default count `workers` narrowed to what the file system of the folder at that path
+// does best with: one on xfs and btrfs, where a second worker's unnamed files cost more in
+// the file system's own locks than they save the thread that names them; `workers` on
+// every other (and where the folder cannot be asked).
+int copy_workers_for(const std::string& folder, int workers);
 
 // The options of an attempt starting now.
 copy_options current_copy_options();

@@ -6,6 +6,12 @@
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/engine_fixture_mount.h"
 
+#include "engine/copy_options.h"
+#include "engine/copy_scope.h"
+#include "engine/overlap_stats.h"
+
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -81,6 +87,41 @@ TEST_P(WayPerFileSystem, ARunTakesTheStrongestWayAllowedAndCopiesByIt) {
         EXPECT_EQ(folder_listing(va_str_Path_To), "a0.txt a1.txt b0.txt");
         EXPECT_EQ(read_file(va_str_Path_To + "/a1.txt"), "alpha");
         EXPECT_EQ(read_file(va_str_Path_To + "/b0.txt"), "beta");
+    }
+}
+
+// xfs and btrfs lose more to a second worker's unnamed files than the names gain: the
+// default count is narrowed there, and a count a scope gives is kept everywhere.
+TEST_P(WayPerFileSystem, TheDefaultWorkersAreNarrowedWhereASecondCostsMore) {
+    const bool narrowed =
+        (std::string(GetParam()) == "xfs" || std::string(GetParam()) == "btrfs") &&
+        std::getenv("BRIMTAG_COPY_WORKERS") == nullptr; // a count given there is kept too
+    std::vector<std::string> paths;
+    for (int i = 0; i < 20; ++i) {
+        paths.push_back(make_source("w" + std::to_string(i) + ".txt", "worker"));
+    }
+    for (const std::optional<int> given : {std::optional<int>(), std::optional<int>(2)}) {
+        SCOPED_TRACE(given ? "two workers given" : "the default workers");
+        fs::remove_all(va_str_Path_To);
+        fs::create_directory(va_str_Path_To);
+        va_var_FileList.reset_to_one_empty();
+        for (const std::string& path : paths) {
+            va_var_FileList.append(path);
+        }
+        overlap_stats stats;
+        copy_scope_settings settings;
+        settings.workers = given;
+        settings.stats = &stats;
+        {
+            const copy_scope scope(settings);
+            EXPECT_TRUE(Copy_FileList());
+        }
+        EXPECT_TRUE(error_lines().empty());
+        const int expected = given      ? *given
+                             : narrowed ? std::min(default_copy_workers(), 1)
+                                        : default_copy_workers();
+        EXPECT_EQ(stats.workers, expected);
+        EXPECT_EQ(read_file(va_str_Path_To + "/w190.txt"), "worker");
     }
 }
 
