@@ -90,6 +90,9 @@ TEST_P(long_text_table, the_part_that_matters_stays_whole_and_the_whole_is_at_ha
     const QRect target = form().lbl_Target->widget()->geometry();
     EXPECT_LE(status.right(), target.left() - 1);
     EXPECT_LE(target.right(), form().lbl_Target->widget()->parentWidget()->width() - 1);
+    // However long the notice, where copies go stays in view.
+    EXPECT_EQ(form().lbl_Target->shown_text().rfind("Copies go to /", 0), 0u)
+        << form().lbl_Target->shown_text();
 }
 
 elided_label& run_into_a_folder_of_the_weakest_way(long_text_table& t) {

@@ -18,9 +18,11 @@ void shared_line::share(elided_label& first, elided_label& second) {
 }
 
 int shared_line::first_width(int width, int first_whole, int first_least, int second_least) {
-    const int left_by_second = std::max(0, width - second_least);
-    return std::clamp(std::min(first_whole, left_by_second), std::min(first_least, width),
-                      std::max(0, width));
+    width = std::max(0, width);
+    // However long the first text, the second keeps its least width or a third of the line.
+    const int kept_for_second = std::min(second_least, width / 3);
+    const int wanted = std::max(std::min(first_whole, width - second_least), first_least);
+    return std::clamp(wanted, 0, width - kept_for_second);
 }
 
 QSize shared_line::sizeHint() const {

@@ -4,8 +4,9 @@
 // Two one-line texts side by side in one line, as a status line's message and the standing
 // fact beside it. The first takes the room its text needs whole; the second has what is
 // left, and gives way down to its least width (fitted_text.h) before the first gives way
-// at all. Each shares the room anew whenever either text changes and whenever the line is
-// resized.
+// at all; below that the second keeps its least width or a third of the line, whichever
+// is less, so it never vanishes. Each shares the room anew whenever either text changes and
+// whenever the line is resized.
 
 #include <QWidget>
 
