@@ -18,9 +18,11 @@ namespace {
 // Shows the reason of the line under the pointer as its tooltip.
 class line_tooltips : public QObject {
 public:
+    // whole: each "reason" is its line itself, shown alone.
     line_tooltips(QPlainTextEdit& view, std::vector<std::string> reasons,
-                  std::function<void(const std::string&)> reached)
-        : QObject(&view), view_(view), reasons_(std::move(reasons)), reached_(std::move(reached)) {
+                  std::function<void(const std::string&)> reached, bool whole = false)
+        : QObject(&view), view_(view), reasons_(std::move(reasons)), reached_(std::move(reached)),
+          whole_(whole) {
         setObjectName(name);
         view.viewport()->installEventFilter(this);
         if (reached_) {
@@ -36,6 +38,9 @@ public:
         const auto line = static_cast<std::size_t>(block.blockNumber());
         if (!block.isValid() || line >= reasons_.size() || reasons_[line].empty()) {
             return {};
+        }
+        if (whole_) {
+            return block.text();
         }
         return QString::fromStdString(block.text().toStdString() + "\n" + reasons_[line]);
     }
@@ -71,6 +76,7 @@ private:
     QPlainTextEdit& view_;
     std::vector<std::string> reasons_;
     std::function<void(const std::string&)> reached_;
+    bool whole_;
     int last_line_ = -1;
 };
 
@@ -165,6 +171,17 @@ std::vector<std::string> run_reasons::line_reasons(const text_table& error_list)
         reasons.push_back(std::move(reason));
     }
     return reasons;
+}
+
+void show_lines_whole(QPlainTextEdit& view, std::function<void(const std::string&)> reached) {
+    delete view.findChild<QObject*>(line_tooltips::name, Qt::FindDirectChildrenOnly);
+    // The text itself is what a screen reader reads: nothing to add.
+    view.setAccessibleDescription(QString());
+    std::vector<std::string> lines;
+    for (const QString& line : view.toPlainText().split('\n')) {
+        lines.push_back(line.toStdString());
+    }
+    new line_tooltips(view, std::move(lines), std::move(reached), true);
 }
 
 void show_line_reasons(QPlainTextEdit& view, const std::vector<std::string>& reasons,

@@ -53,4 +53,9 @@ private:
 void show_line_reasons(QPlainTextEdit& view, const std::vector<std::string>& reasons,
                        std::function<void(const std::string&)> reached = {});
 
+// For lines that carry their own reason (the undo's report: "kept '<path>': changed since
+// the copy"): the line under the pointer shows whole as its tooltip, and the line the text
+// cursor reaches is told whole to reached, however narrow the view.
+void show_lines_whole(QPlainTextEdit& view, std::function<void(const std::string&)> reached);
+
 } // namespace brimtag

@@ -212,6 +212,22 @@ TEST_F(preview_undo_test, undo_asks_then_removes_the_unchanged_copies_and_report
     EXPECT_EQ(boxes[0].text, nothing_to_undo_text);
 }
 
+// The error view is narrow: the undo's line under the text cursor is told whole on the
+// status line, its reason at the end whatever the length of its path.
+TEST_F(preview_undo_test, the_undo_line_under_the_cursor_is_told_whole_on_the_status_line) {
+    select_all();
+    press_copy();
+    write_file(target_ / "b0.txt", "edited");
+    undo_answering("cmd_Undo_Confirm");
+    const std::string kept = "kept '" + target_ / "b0.txt" + "': changed since the copy";
+    ASSERT_NE(form().txt_ViewError->Text().find(kept), std::string::npos);
+    activate_window();
+    focus(*form().txt_ViewError);
+    QTest::keyClick(form().txt_ViewError->widget(), Qt::Key_Down);
+    EXPECT_EQ(form().lbl_Status->Text(), kept);
+    EXPECT_EQ(form().lbl_Status->widget()->toolTip().toStdString(), kept);
+}
+
 TEST_F(preview_undo_test, a_hostile_journal_is_refused_with_a_box_and_removes_nothing) {
     struct stat info {};
     ASSERT_EQ(::lstat((target_ / "a0.txt").c_str(), &info), 0);

@@ -14,6 +14,9 @@
 #include "ui/frm_main/undo_confirmation.h"
 #include "ui/handler_guard.h"
 #include "ui/kit/message_box.h"
+#include "ui/run_reasons.h"
+
+#include <QPlainTextEdit>
 
 namespace brimtag {
 namespace {
@@ -53,8 +56,20 @@ void frm_Main::mnu_File_Undo_Click() {
         for (const std::string& line : undo_report_lines(report)) {
             lines += line + "\r\n";
         }
-        return txt_ViewError->set_Text(lines) && txt_ViewError->set_Visible(true) &&
-               file_To->Refresh();
+        if (!txt_ViewError->set_Text(lines) || !txt_ViewError->set_Visible(true)) {
+            return false;
+        }
+        // The view is narrow: each line is at hand whole, the status line telling the one
+        // the text cursor is on (its path shortened in the middle, its reason kept).
+        show_lines_whole(*static_cast<QPlainTextEdit*>(txt_ViewError->widget()),
+                         [this, summary = lbl_Status->Parts()](const std::string& line) {
+                             if (line.empty()) {
+                                 lbl_Status->set_Text(summary);
+                             } else {
+                                 lbl_Status->set_Text(line);
+                             }
+                         });
+        return file_To->Refresh();
     });
 }
 
