@@ -193,6 +193,8 @@ preview_answer show_run_preview(const run_preview& preview, const std::string& t
     // too long for its column goes on over further lines rather than ending in "…".
     table->setWordWrap(true);
     table->setShowGrid(false);
+    // A long file name keeps its start and its extension.
+    table->setTextElideMode(Qt::ElideMiddle);
     table->setAlternatingRowColors(true);
     table->setVerticalHeader(new rows_of_their_cells(table));
     table->verticalHeader()->hide();
