@@ -436,13 +436,23 @@ void prepared_copies::flush() {
         {
             std::unique_lock<std::mutex> hold(flush_lock_);
             // A flush costs a journal commit whatever it holds: wait until the run needs
-            // one of the files, or a group's worth is done.
+            // one of the files, or a group's worth is done. Files flushed and waiting to be
+            // read back come first: the run waits for them.
             flush_wanted_.wait(hold, [&] {
-                return ending_ || (!to_flush_.empty() &&
-                                   (flush_requested_ || to_flush_.size() >= flush_group_));
+                return ending_ || !to_read_back_.empty() ||
+                       (!to_flush_.empty() &&
+                        (flush_requested_ || to_flush_.size() >= flush_group_));
             });
             if (ending_) {
                 return;
+            }
+            if (!to_read_back_.empty()) {
+                const std::shared_ptr<job> next = std::move(to_read_back_.front());
+                to_read_back_.pop_front();
+                hold.unlock();
+                read_back(*next);
+                hand_over(*next, 0);
+                continue;
             }
             flush_requested_ = false;
             group.swap(to_flush_);
@@ -472,7 +482,7 @@ void prepared_copies::flush() {
             to_flush_.insert(to_flush_.end(), not_yet.begin(), not_yet.end());
         }
         // In list order: the run takes the files one by one in that order, and each is
-        // handed over as soon as it is read back.
+        // handed over on its own, as soon as it is read back.
         std::sort(group.begin(), group.end(),
                   [](const std::shared_ptr<job>& a, const std::shared_ptr<job>& b) {
                       return a->copy.index < b->copy.index;
@@ -491,25 +501,30 @@ void prepared_copies::flush() {
             }
             errors[i] = found->second;
         }
+        // The files to read back are shared out among the flushers, so that several reads
+        // wait for the device at once; this one reads the first.
+        std::shared_ptr<job> first;
+        std::size_t to_share = 0;
         for (std::size_t i = 0; i < group.size(); ++i) {
-            job& j = *group[i];
-            if (errors[i] != 0) {
-                j.copy.answer = unnamed_answer::failed;
-                j.copy.error = std::error_code(errors[i], std::system_category());
-            } else if (limits_.verify) {
-                read_back(j);
+            if (errors[i] != 0 || !limits_.verify) {
+                hand_over(*group[i], errors[i]);
+            } else if (!first) {
+                first = group[i];
+            } else {
+                group[to_share++] = group[i];
             }
-            const int fd = j.copy.made.fd;
-            if (errors[i] != 0) {
-                j.copy.made.fd = -1;
+        }
+        if (to_share > 0) {
+            {
+                const std::lock_guard<std::mutex> hold(flush_lock_);
+                to_read_back_.insert(to_read_back_.end(), group.begin(),
+                                     group.begin() + static_cast<std::ptrdiff_t>(to_share));
             }
-            if (!j.advance(flushing, durable)) {
-                j.copy.made.fd = fd;
-                release_abandoned(j);
-            } else if (errors[i] != 0) {
-                const std::lock_guard<std::mutex> hold(lock_);
-                to_close_.push_back(fd);
-            }
+            flush_wanted_.notify_all();
+        }
+        if (first) {
+            read_back(*first);
+            hand_over(*first, 0);
         }
     }
 }
@@ -524,6 +539,26 @@ void prepared_copies::read_back(job& j) {
     j.copy.differs = verify_copy(j.copy.made.fd, j.copy.source, verify_pace::quiet);
     count_descriptors(-2);
     j.copy.read_back = true;
+}
+
+// A file out of its flush (and read back, when that is wanted) to the run: on stable
+// storage, or failed with the flush's error. One abandoned meanwhile is let go of here.
+void prepared_copies::hand_over(job& j, int error) {
+    if (error != 0) {
+        j.copy.answer = unnamed_answer::failed;
+        j.copy.error = std::error_code(error, std::system_category());
+    }
+    const int fd = j.copy.made.fd;
+    if (error != 0) {
+        j.copy.made.fd = -1;
+    }
+    if (!j.advance(flushing, durable)) {
+        j.copy.made.fd = fd;
+        release_abandoned(j);
+    } else if (error != 0) {
+        const std::lock_guard<std::mutex> hold(lock_);
+        to_close_.push_back(fd);
+    }
 }
 
 } // namespace brimtag

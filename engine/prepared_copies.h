@@ -19,8 +19,8 @@
 // waits, and the wait ends by the change it waits for, whatever the clock says.
 //
 // Verified copies are read back by the flushers: right after its group's flush, each file
-// is read from the device and compared with its source, in list order, and handed over on
-// its own, so that the run names one file while the next is still being read.
+// is read from the device and compared with its source, in list order, several at once, and
+// handed over on its own, so that the run names one file while the next are still read.
 
 #include "engine/copy_failure.h"
 #include "engine/safe_copy.h"
@@ -124,6 +124,7 @@ private:
     void work();
     void flush();
     void read_back(job& j);
+    void hand_over(job& j, int error);
     void finish_work(const std::shared_ptr<job>& j, unnamed_answer answer, const unnamed_copy& made,
                      const std::error_code& error);
     bool finished(const job& j) const;
@@ -150,6 +151,7 @@ private:
     std::mutex flush_lock_;
     std::condition_variable flush_wanted_;
     std::vector<std::shared_ptr<job>> to_flush_;
+    std::deque<std::shared_ptr<job>> to_read_back_; // flushed, in list order
     bool flush_requested_ = false;
     const std::size_t flush_group_; // files done that are flushed without being asked for
     // Counted without a lock.
