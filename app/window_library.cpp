@@ -2,40 +2,29 @@
 #include "app/window_library.h"
 
 #include "platform/desktop_session.h"
+#include "platform/program_library.h"
 #include "platform/program_location.h"
 
 #include <cstdio>
 #include <dlfcn.h>
 #include <string>
-#include <vector>
+
+#ifndef BRIMTAG_WINDOW_LIBRARY_OF_THE_BUILD
+#define BRIMTAG_WINDOW_LIBRARY_OF_THE_BUILD nullptr
+#endif
 
 namespace brimtag {
 namespace {
-
-// The library's places, first found first: beside the program (a build, a portable
-// copy), where an installation keeps it relative to the program, and, for a program of a
-// build copied elsewhere by the tests, where that build made it.
-std::vector<std::string> library_places() {
-    const std::string folder = program_folder();
-    std::vector<std::string> places{folder + "/" BRIMTAG_WINDOW_LIBRARY_NAME,
-                                    folder + "/" BRIMTAG_WINDOW_LIBRARY_FROM_PROGRAM};
-#ifdef BRIMTAG_WINDOW_LIBRARY_OF_THE_BUILD
-    places.emplace_back(BRIMTAG_WINDOW_LIBRARY_OF_THE_BUILD);
-#endif
-    return places;
-}
 
 // The library, loaded once and kept to the end of the process; null when it cannot be.
 void* window_library() {
     static void* const handle = [] {
         std::string why;
-        for (const std::string& place : library_places()) {
-            if (void* loaded = ::dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL)) {
-                return loaded;
-            }
-            if (const char* error = ::dlerror()) {
-                why = error;
-            }
+        if (void* loaded = load_program_library({BRIMTAG_WINDOW_LIBRARY_NAME,
+                                                 BRIMTAG_WINDOW_LIBRARY_FROM_PROGRAM,
+                                                 BRIMTAG_WINDOW_LIBRARY_OF_THE_BUILD},
+                                                why)) {
+            return loaded;
         }
         std::fprintf(stderr, "%s: the window's library cannot be loaded: %s\n",
                      executable_base_name().c_str(), why.c_str());

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/file_stamp.h"
 
-#include "photo/capture_time.h"
+#include "photo/photo_library.h"
 #include "platform/unique_fd.h"
 
 #include <cerrno>
@@ -28,7 +28,7 @@ std::optional<file_moment> moment_of_file(const std::string& source, stamp_sourc
         error = std::error_code(errno, std::system_category());
         return std::nullopt;
     }
-    if (std::optional<local_date_time> taken = read_capture_time(fd.get())) {
+    if (std::optional<local_date_time> taken = read_capture_time_from_library(fd.get())) {
         return file_moment{*taken, false};
     }
     return file_moment{local_date_time_of(info.st_mtim.tv_sec), true};
