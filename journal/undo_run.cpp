@@ -16,25 +16,58 @@
 namespace brimtag {
 namespace {
 
-// Why a file is kept when its folder cannot be opened: a folder that is gone takes its
+// What the files of a folder that cannot be opened are: a folder that is gone took its
 // files with it; one that is now reached through a symlink or a file is not the folder the
 // run wrote into.
-kept_file kept_for_folder(const std::string& path, int error) {
+entry_state state_in_lost_folder(int error) {
     if (error == ENOENT) {
-        return kept_file{path, kept_reason::gone, {}};
+        return entry_state::gone;
     }
-    if (error == ELOOP || error == ENOTDIR) {
+    return error == ELOOP || error == ENOTDIR ? entry_state::changed : entry_state::unanswered;
+}
+
+// Why a file is kept when its folder cannot be opened.
+kept_file kept_for_folder(const std::string& path, int error) {
+    switch (state_in_lost_folder(error)) {
+    case entry_state::gone:
+        return kept_file{path, kept_reason::gone, {}};
+    case entry_state::changed:
         return kept_file{path, kept_reason::changed, {}};
+    case entry_state::same:
+    case entry_state::unanswered:
+        break;
     }
     return kept_file{path, kept_reason::not_removed, std::strerror(error)};
 }
 
-std::size_t count_removable(const run_journal& journal) {
-    std::size_t count = 0;
-    for (const journal_folder& folder : journal.folders) {
-        count += entries_still_same(folder).size();
+// Counts what became of each file of the run, as undo_folder would find it now.
+void count_entry_states(undo_candidate& candidate) {
+    for (const journal_folder& folder : candidate.journal.folders) {
+        int error = 0;
+        const unique_fd fd = open_folder_without_symlinks(folder.path, error);
+        for (std::size_t i = 0; i < folder.files.size(); ++i) {
+            const journal_entry& entry = folder.files[i];
+            if (entry.partial && !stayed_partial(folder, i)) {
+                continue; // its file line speaks for it
+            }
+            const entry_state state =
+                fd.is_open() ? check_entry(fd.get(), entry, error) : state_in_lost_folder(error);
+            switch (state) {
+            case entry_state::same:
+                ++candidate.removable;
+                break;
+            case entry_state::changed:
+                ++candidate.changed;
+                break;
+            case entry_state::gone:
+                ++candidate.gone;
+                break;
+            case entry_state::unanswered:
+                ++candidate.unanswered;
+                break;
+            }
+        }
     }
-    return count;
 }
 
 void undo_folder(const journal_folder& folder, undo_report& report) {
@@ -132,7 +165,7 @@ undo_candidate find_undo_candidate(const std::string& journal_folder) {
                       &info, AT_SYMLINK_NOFOLLOW) == 0) {
             candidate.ended = info.st_mtim.tv_sec;
         }
-        candidate.removable = count_removable(candidate.journal);
+        count_entry_states(candidate);
         candidate.state = undo_candidate::status::ready;
     } catch (...) {
         candidate.state = undo_candidate::status::refused;

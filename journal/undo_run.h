@@ -30,8 +30,16 @@ struct undo_candidate {
     std::string journal_path;
     journal_file file;
     run_journal journal;
-    std::time_t ended = 0;     // when the journal was last written
-    std::size_t removable = 0; // how many of its files are still the same now
+    std::time_t ended = 0; // when the journal was last written
+    // What became of the run's files so far, one count for each (a copy written in place
+    // that became whole counts once): still the same now, so an undo removes them; changed
+    // since (another file, or something else, bears the name); no longer there; and those
+    // that could not be looked at.
+    std::size_t removable = 0;
+    std::size_t changed = 0;
+    std::size_t gone = 0;
+    std::size_t unanswered = 0;
+    std::size_t made() const { return removable + changed + gone + unanswered; }
     unique_fd journal_folder;
 };
 

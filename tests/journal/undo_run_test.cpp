@@ -96,6 +96,10 @@ TEST_F(UndoRun, RemovesOnlyTheCopiesThatAreStillTheSameAndSaysWhyTheOthersStay) 
         ASSERT_EQ(candidate.state, undo_candidate::status::ready) << candidate.problem;
         const std::size_t removed = std::string(r.kept).empty() ? 2 : 1;
         EXPECT_EQ(candidate.removable, removed);
+        // The question before the undo tells the changed and the vanished apart.
+        EXPECT_EQ(candidate.changed, std::string(r.kept) == "changed since the copy" ? 1u : 0u);
+        EXPECT_EQ(candidate.gone, std::string(r.kept) == "no longer there" ? 1u : 0u);
+        EXPECT_EQ(candidate.made(), 2u);
         const undo_report report = undo_run(candidate);
         EXPECT_EQ(report.removed, removed);
         if (std::string(r.kept).empty()) {
@@ -114,6 +118,7 @@ TEST_F(UndoRun, AFolderNowReachedThroughASymlinkOrGoneKeepsEverything) {
     run_creating({"a", "b"});
     fs::rename(target(), work_ / "real");
     fs::create_directory_symlink(work_ / "real", target());
+    EXPECT_EQ(find_undo_candidate(journals()).changed, 2u);
     undo_report report = undo();
     EXPECT_EQ(report.removed, 0u);
     EXPECT_EQ(kept_lines(report),
@@ -125,6 +130,7 @@ TEST_F(UndoRun, AFolderNowReachedThroughASymlinkOrGoneKeepsEverything) {
     fs::create_directories(target());
     run_creating({"c"});
     fs::remove_all(target());
+    EXPECT_EQ(find_undo_candidate(journals()).gone, 1u);
     report = undo();
     EXPECT_EQ(kept_lines(report),
               std::vector<std::string>{"kept '" + in_target("c") + "': no longer there"});
@@ -319,6 +325,22 @@ TEST_F(UndoRun, AJournalOrJournalFolderThatOthersCouldHavePlantedIsRefused) {
         EXPECT_NE(candidate.problem.find(r.problem), std::string::npos) << candidate.problem;
         EXPECT_EQ(read_file(in_target("victim")), "keep me");
     }
+}
+
+// A copy of the in-place way has two lines: one before its first byte, one when it is
+// whole. The run made one file all the same.
+TEST_F(UndoRun, ACopyWrittenInPlaceCountsOnceInWhatTheRunMade) {
+    fs::create_directories(target());
+    write_file(in_target("x.txt"), "x");
+    journal_entry partial{"x.txt", identity_at(in_target("x.txt")), true};
+    journal_entry whole = partial;
+    whole.partial = false;
+    plant_journal("run-000001.journal", journal_header_line(target()) + journal_file_line(partial) +
+                                            journal_file_line(whole));
+    const undo_candidate candidate = find_undo_candidate(journals());
+    ASSERT_EQ(candidate.state, undo_candidate::status::ready) << candidate.problem;
+    EXPECT_EQ(candidate.made(), 1u);
+    EXPECT_EQ(candidate.removable, 1u);
 }
 
 } // namespace

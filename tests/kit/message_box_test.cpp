@@ -51,6 +51,8 @@ TEST_F(MessageBox, ShowsTextTitleIconAndButtons) {
     EXPECT_EQ(shown[0].title, "brimtag");
     EXPECT_EQ(shown[0].icon, message_icon::warning);
     EXPECT_EQ(shown[0].buttons, (std::vector<std::string>{"OK", "Help"}));
+    // Alt+O and Alt+H answer the box from the keyboard.
+    EXPECT_EQ(shown[0].button_captions, (std::vector<std::string>{"&OK", "&Help"}));
     EXPECT_EQ(shown[0].presses, (std::vector<press>{{message_button::ok, false}}));
 }
 

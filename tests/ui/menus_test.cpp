@@ -97,6 +97,7 @@ TEST_F(menus_test, the_about_box_reads_the_version_record_and_its_help_leaves_it
               std::vector<std::string>{file_url_of(program_ / "brimtag.html")});
 }
 
+// The Help menu and the Help button of a box say it alike.
 TEST_F(menus_test, help_says_so_when_the_desktop_finds_no_program_for_the_document) {
     // Stand-ins for xdg-open: each notes the URL it was handed and answers with the exit
     // status of xdg-open that found no program (3), showed the document (0), or met a
@@ -112,19 +113,36 @@ TEST_F(menus_test, help_says_so_when_the_desktop_finds_no_program_for_the_docume
         int exit_status;
         std::vector<std::string> boxes;
     } cases[] = {{3, {no_program}}, {0, {}}, {4, {}}};
-    for (const auto& one : cases) {
-        write_file(bin / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" > \"$0.url\"\nexit " +
-                                         std::to_string(one.exit_status) + "\n");
-        ::chmod((bin / "xdg-open").c_str(), 0755);
-        answer_message_boxes_in_advance({message_button::ok});
-        form().mnu_Help_Help->action()->trigger();
-        wait_for_help_openers();
-        std::vector<std::string> boxes;
-        for (const shown_message_box& shown : take_shown_message_boxes()) {
-            boxes.push_back(shown.text);
+    for (const bool from_box : {false, true}) {
+        for (const auto& one : cases) {
+            SCOPED_TRACE(from_box ? "the about box's Help" : "Help -> Help");
+            write_file(bin / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" > \"$0.url\"\nexit " +
+                                             std::to_string(one.exit_status) + "\n");
+            ::chmod((bin / "xdg-open").c_str(), 0755);
+            std::vector<std::string> boxes;
+            if (from_box) {
+                // Help, then OK closes the box before the opener has answered.
+                answer_message_boxes_in_advance({message_button::help, message_button::ok});
+                form().mnu_Help_Version->action()->trigger();
+                boxes.emplace_back("about");
+            } else {
+                answer_message_boxes_in_advance({message_button::ok});
+                form().mnu_Help_Help->action()->trigger();
+            }
+            wait_for_help_openers();
+            std::vector<std::string> shown_boxes;
+            for (const shown_message_box& shown : take_shown_message_boxes()) {
+                shown_boxes.push_back(shown.text);
+            }
+            if (from_box && !shown_boxes.empty()) {
+                shown_boxes.front() = "about";
+            }
+            boxes.insert(boxes.end(), one.boxes.begin(), one.boxes.end());
+            EXPECT_EQ(shown_boxes, boxes) << "exit status " << one.exit_status;
+            EXPECT_EQ(read_file(bin / "xdg-open.url"),
+                      file_url_of(program_ / "brimtag.html") + "\n");
+            ::unlink((bin / "xdg-open.url").c_str());
         }
-        EXPECT_EQ(boxes, one.boxes) << "exit status " << one.exit_status;
-        EXPECT_EQ(read_file(bin / "xdg-open.url"), file_url_of(program_ / "brimtag.html") + "\n");
     }
     ::setenv("PATH", path.c_str(), 1);
 }

@@ -9,20 +9,21 @@
 #include "journal/journal_format.h"
 #include "journal/journal_store.h"
 #include "journal/undo_run.h"
+#include "ui/frm_main/undo_confirmation.h"
 #include "ui/kit/message_box.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QLabel>
 #include <QListView>
-#include <QMessageBox>
-#include <QPushButton>
+#include <QScreen>
 #include <QStringListModel>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <filesystem>
-#include <functional>
 #include <sys/stat.h>
 
 namespace brimtag::testing {
@@ -30,27 +31,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Acts on the modal dialog that the next step opens, once it is open.
-void on_next_dialog(std::function<void(QWidget&)> act) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        if (QWidget* dialog = QApplication::activeModalWidget()) {
-            poll->stop();
-            poll->deleteLater();
-            act(*dialog);
-        }
-    });
-    poll->start(5);
-}
-
-void press(QWidget& dialog, const char* button) {
-    auto* found = dialog.findChild<QPushButton*>(button);
-    if (found == nullptr) {
-        ADD_FAILURE() << "no button " << button;
-        dialog.close(); // a test never hangs on a dialog
-        return;
-    }
-    QTest::mouseClick(found, Qt::LeftButton);
+// The whole text of the undo's question, as its tooltip holds it.
+QString question_of(QWidget& box) {
+    const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    return label != nullptr ? label->toolTip() : QString();
 }
 
 class preview_undo_test : public window_test {
@@ -93,11 +77,11 @@ protected:
         return shown;
     }
 
-    // Undo with the question answered: the question's text comes back.
+    // Undo with the question answered: the question's whole text comes back.
     std::string undo_answering(const char* button) {
         std::string question;
         on_next_dialog([&question, button](QWidget& box) {
-            question = static_cast<QMessageBox&>(box).text().toStdString();
+            question = question_of(box).toStdString();
             press(box, button);
         });
         form().mnu_File_Undo->action()->trigger();
@@ -191,8 +175,8 @@ TEST_F(preview_undo_test, undo_asks_then_removes_the_unchanged_copies_and_report
 
     std::string question = undo_answering("cmd_Undo_Cancel");
     EXPECT_NE(question.find("made 2 files in '" + target_.str() +
-                            "'. Remove the 1 of them that is unchanged since? 1 stays: changed "
-                            "since the copy or no longer there."),
+                            "'. Remove the 1 copy that is unchanged since it was made? 1 is "
+                            "kept: changed since the copy."),
               std::string::npos)
         << question;
     EXPECT_EQ(folder_listing(target_.str()), "a0.txt a1.txt b0.txt");
@@ -256,6 +240,100 @@ TEST_F(preview_undo_test, a_run_whose_journal_cannot_be_written_says_so_in_the_e
     EXPECT_EQ(form().txt_ViewError->Text(), "This run can't be undone: the journal folder '" +
                                                 journal_folder_path() +
                                                 "' is a symlink or no folder.\n");
+}
+
+// An undo that removed every copy says so on the status line; the error view is left as
+// it was, empty here.
+TEST_F(preview_undo_test, an_undo_that_removes_everything_is_told_on_the_status_line) {
+    select_all();
+    press_copy();
+    ASSERT_EQ(folder_listing(target_.str()), "a0.txt a1.txt b0.txt");
+    ASSERT_EQ(form().txt_ViewError->Text(), "");
+    const std::string question = undo_answering("cmd_Undo_Confirm");
+    EXPECT_NE(question.find(". Remove them?"), std::string::npos) << question;
+    EXPECT_EQ(folder_listing(target_.str()), "a0.txt");
+    EXPECT_EQ(listed_names(*form().file_To), "a0.txt");
+    EXPECT_EQ(form().lbl_Status->Text(), "Undo done: 2 removed.");
+    EXPECT_EQ(form().txt_ViewError->Text(), "");
+    EXPECT_FALSE(form().txt_ViewError->Visible());
+}
+
+undo_candidate candidate_in(const std::string& folder, std::size_t removable, std::size_t changed,
+                            std::size_t gone, std::size_t unanswered = 0) {
+    undo_candidate candidate;
+    candidate.state = undo_candidate::status::ready;
+    candidate.journal.folders.push_back(journal_folder{folder, {}});
+    candidate.removable = removable;
+    candidate.changed = changed;
+    candidate.gone = gone;
+    candidate.unanswered = unanswered;
+    return candidate;
+}
+
+TEST(undo_question_test, says_what_is_removed_and_what_becomes_of_the_others) {
+    const struct {
+        undo_candidate candidate;
+        const char* expected;
+    } cases[] = {
+        {candidate_in("/o", 1, 0, 0), "The last copy made 1 file in '/o'. Remove it?"},
+        {candidate_in("/o", 2, 0, 0), "The last copy made 2 files in '/o'. Remove them?"},
+        {candidate_in("/o", 1, 1, 1),
+         "The last copy made 3 files in '/o'. Remove the 1 copy that is unchanged since it was "
+         "made? 1 is kept: changed since the copy. 1 is no longer there."},
+        {candidate_in("/o", 3, 2, 0, 1),
+         "The last copy made 6 files in '/o'. Remove the 3 copies that are unchanged since they "
+         "were made? 2 are kept: changed since the copy. 1 could not be looked at and is kept."},
+        {candidate_in("/o", 0, 0, 2),
+         "The last copy made 2 files in '/o'. None of them is unchanged since it was made, so "
+         "nothing would be removed; the copy would be taken off the undo list. 2 are no longer "
+         "there."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(undo_question_text(c.candidate), c.expected);
+    }
+}
+
+// A path far wider than the box stays on one line, its middle elided; the whole question
+// is in the label's tooltip.
+TEST_F(preview_undo_test, the_question_keeps_a_long_path_on_one_line) {
+    std::string folder = "/home/someone";
+    for (int depth = 0; depth < 12; ++depth) {
+        folder += "/folder-of-photographs-" + std::to_string(depth);
+    }
+    const undo_candidate candidate = candidate_in(folder, 1, 0, 1);
+    const QString whole = QString::fromStdString(undo_question_text(candidate));
+    QString tooltip;
+    QString shown;
+    int path_lines = 0;
+    on_next_dialog([&](QWidget& box) {
+        auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        tooltip = label->toolTip();
+        // The label's text laid out at the label's width, as it draws it.
+        QTextDocument laid_out;
+        laid_out.setDefaultFont(label->font());
+        laid_out.setDocumentMargin(0);
+        laid_out.setHtml(label->text());
+        laid_out.setTextWidth(label->contentsRect().width());
+        shown = laid_out.toPlainText();
+        const qsizetype start = shown.indexOf(QStringLiteral("/home/someone/"));
+        const qsizetype end = shown.indexOf(QStringLiteral("photographs-11"));
+        const QTextBlock block = laid_out.findBlock(static_cast<int>(start));
+        const QTextLayout& layout = *block.layout();
+        if (start >= 0 && end > start) {
+            path_lines =
+                layout.lineForTextPosition(static_cast<int>(end - block.position())).lineNumber() -
+                layout.lineForTextPosition(static_cast<int>(start - block.position()))
+                    .lineNumber() +
+                1;
+        }
+        EXPECT_LE(box.width(), box.screen()->availableGeometry().width());
+        press(box, "cmd_Undo_Cancel");
+    });
+    EXPECT_FALSE(confirm_undo(candidate, form().form().widget()));
+    EXPECT_EQ(tooltip, whole);
+    EXPECT_NE(shown.indexOf(QStringLiteral("…")), -1) << shown.toStdString();
+    EXPECT_EQ(path_lines, 1) << shown.toStdString();
 }
 
 } // namespace

@@ -9,7 +9,9 @@
 #include "ui/kit/qt_yield.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <clocale>
 
 namespace brimtag::testing {
@@ -85,6 +87,29 @@ std::string listed_names(const file_list& list) {
         names += (index == 0 ? "" : " ") + list.List(index);
     }
     return names;
+}
+
+// Acts on the modal dialog that the next step opens, once it is open.
+void on_next_dialog(std::function<void(QWidget&)> act) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            poll->stop();
+            poll->deleteLater();
+            act(*dialog);
+        }
+    });
+    poll->start(5);
+}
+
+void press(QWidget& dialog, const char* button) {
+    auto* found = dialog.findChild<QPushButton*>(button);
+    if (found == nullptr) {
+        ADD_FAILURE() << "no button " << button;
+        dialog.close(); // a test never hangs on a dialog
+        return;
+    }
+    QTest::mouseClick(found, Qt::LeftButton);
 }
 
 } // namespace brimtag::testing

@@ -11,6 +11,7 @@
 #include "ui/frm_main/frm_main.h"
 
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -54,5 +55,11 @@ private:
 
 // The names a file list shows, joined by single spaces.
 std::string listed_names(const file_list& list);
+
+// Acts on the modal dialog that the next step opens, once it is open.
+void on_next_dialog(std::function<void(QWidget&)> act);
+// Clicks the dialog's button of that object name; a failure, and the dialog closed, when it
+// has none, so that a test never hangs on a dialog.
+void press(QWidget& dialog, const char* button);
 
 } // namespace brimtag::testing

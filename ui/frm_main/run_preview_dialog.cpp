@@ -213,10 +213,10 @@ preview_answer show_run_preview(const run_preview& preview, const std::string& t
     layout->addWidget(table);
 
     auto* buttons = new QDialogButtonBox(&dialog);
-    QPushButton* copy = buttons->addButton("Copy", QDialogButtonBox::AcceptRole);
+    QPushButton* copy = buttons->addButton("&Copy", QDialogButtonBox::AcceptRole);
     copy->setObjectName("cmd_RunPreview_Copy");
     copy->setEnabled(!preview.files.empty());
-    QPushButton* close = buttons->addButton("Close", QDialogButtonBox::RejectRole);
+    QPushButton* close = buttons->addButton("C&lose", QDialogButtonBox::RejectRole);
     close->setObjectName("cmd_RunPreview_Close");
     close->setDefault(true);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);

@@ -2,12 +2,15 @@
 #include "ui/frm_main/undo_confirmation.h"
 
 #include "text/display_text.h"
+#include "ui/count_text.h"
+#include "ui/kit/whole_paths.h"
 
 #include <QMessageBox>
 #include <QPushButton>
 
 #include <array>
 #include <ctime>
+#include <vector>
 
 namespace brimtag {
 namespace {
@@ -41,7 +44,7 @@ std::string folders_text(const run_journal& journal) {
 } // namespace
 
 std::string undo_question_text(const undo_candidate& candidate) {
-    const std::size_t made = candidate.journal.file_count();
+    const std::size_t made = candidate.made();
     const std::size_t gone = candidate.removable;
     const std::string when = local_time_text(candidate.ended);
     std::string text = "The last copy" + (when.empty() ? "" : " (" + when + ")") + " made " +
@@ -49,16 +52,27 @@ std::string undo_question_text(const undo_candidate& candidate) {
     if (gone == made) {
         return text + (made == 1 ? " Remove it?" : " Remove them?");
     }
-    const std::size_t stay = made - gone;
     if (gone == 0) {
-        text += " None of them is unchanged since, so nothing would be removed; the copy would"
-                " be taken off the undo list.";
+        text += " None of them is unchanged since it was made, so nothing would be removed; the"
+                " copy would be taken off the undo list.";
+    } else if (gone == 1) {
+        text += " Remove the 1 copy that is unchanged since it was made?";
     } else {
-        text += " Remove the " + std::to_string(gone) + " of them that " +
-                (gone == 1 ? "is" : "are") + " unchanged since?";
+        // Appended piece by piece: " " + text makes GCC 12 warn of an overlapping copy.
+        text.append(" Remove the ").append(std::to_string(gone));
+        text.append(" copies that are unchanged since they were made?");
     }
-    return text + " " + std::to_string(stay) + (stay == 1 ? " stays" : " stay") +
-           ": changed since the copy or no longer there.";
+    const auto count = [&text](std::size_t n, const char* one, const char* more) {
+        if (n > 0) {
+            text.append(" ").append(std::to_string(n)).append(n == 1 ? one : more);
+        }
+    };
+    count(candidate.changed, " is kept: changed since the copy.",
+          " are kept: changed since the copy.");
+    count(candidate.gone, " is no longer there.", " are no longer there.");
+    count(candidate.unanswered, " could not be looked at and is kept.",
+          " could not be looked at and are kept.");
+    return text;
 }
 
 bool confirm_undo(const undo_candidate& candidate, QWidget* parent) {
@@ -66,10 +80,15 @@ bool confirm_undo(const undo_candidate& candidate, QWidget* parent) {
     box.setObjectName("box_UndoConfirm");
     box.setWindowTitle("Undo last copy");
     box.setIcon(QMessageBox::Question);
-    box.setText(QString::fromStdString(undo_question_text(candidate)));
-    QPushButton* undo = box.addButton("Undo", QMessageBox::DestructiveRole);
+    std::vector<QString> paths;
+    for (const journal_folder& folder : candidate.journal.folders) {
+        paths.push_back(QString::fromStdString(quoted_for_display(folder.path)));
+    }
+    set_text_keeping_paths_whole(box, QString::fromStdString(undo_question_text(candidate)), paths);
+    QPushButton* undo = box.addButton(candidate.removable > 0 ? "&Remove" : "&Take off the list",
+                                      QMessageBox::DestructiveRole);
     undo->setObjectName("cmd_Undo_Confirm");
-    QPushButton* cancel = box.addButton("Cancel", QMessageBox::RejectRole);
+    QPushButton* cancel = box.addButton("&Cancel", QMessageBox::RejectRole);
     cancel->setObjectName("cmd_Undo_Cancel");
     box.setDefaultButton(cancel);
     box.setEscapeButton(cancel);

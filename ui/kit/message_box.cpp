@@ -2,14 +2,17 @@
 #include "ui/kit/message_box.h"
 
 #include "ui/kit/help_viewer.h"
+#include "ui/kit/whole_paths.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QString>
 #include <QTimer>
 
 #include <deque>
+#include <exception>
 
 namespace brimtag {
 
@@ -34,10 +37,14 @@ help_opener& installed_opener() {
     return opener;
 }
 
-// The help document goes to the help viewer (help_viewer.h); the context has no meaning
-// for the desktop's viewers, so the document opens at its start (its contents).
-void open_with_desktop_viewer(const std::string& help_file, int /*help_context*/) {
-    show_help_contents(help_file);
+// The description of a failure of the help viewer, in a box of its own.
+void show_help_failure(const std::string& description, const std::string& document,
+                       QWidget* parent) {
+    message_box_request request;
+    request.text = description;
+    request.paths = {document};
+    request.icon = message_icon::none;
+    show_message_box(request, parent);
 }
 
 QMessageBox::Icon qt_icon(message_icon icon) {
@@ -65,16 +72,27 @@ public:
         : QMessageBox(parent), request_(request) {
         QString text = QString::fromStdString(request.text);
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        // Plain text: a path holding "<b>" is shown as it is, never as markup.
-        setTextFormat(Qt::PlainText);
-        setText(text);
+        if (request.paths.empty()) {
+            // Plain text: a path holding "<b>" is shown as it is, never as markup.
+            setTextFormat(Qt::PlainText);
+            setText(text);
+        } else {
+            std::vector<QString> paths;
+            for (const std::string& path : request.paths) {
+                paths.push_back(QString::fromStdString(path));
+            }
+            set_text_keeping_paths_whole(*this, text, paths);
+        }
+        plain_text_ = text;
         if (!request.title.empty()) {
             setWindowTitle(QString::fromStdString(request.title));
         }
         setIcon(qt_icon(request.icon));
         ok_ = addButton(QMessageBox::Ok);
+        ok_->setText(QStringLiteral("&OK"));
         if (request.help_button) {
             help_ = addButton(QMessageBox::Help);
+            help_->setText(QStringLiteral("&Help"));
             // The box's own handling of a click would close it; Help opens the help and
             // leaves the box where it is.
             QObject::disconnect(help_, &QAbstractButton::clicked, nullptr, nullptr);
@@ -90,14 +108,14 @@ public:
     shown_message_box description() const {
         shown_message_box shown;
         shown.requested_text = request_.text;
-        shown.text = text().toStdString();
+        shown.text = plain_text_.toStdString();
         shown.title = windowTitle().toStdString();
         shown.icon = icon() == QMessageBox::Information ? message_icon::information
                      : icon() == QMessageBox::Warning   ? message_icon::warning
                                                         : message_icon::none;
-        shown.buttons.push_back(button_text(ok_));
-        if (help_ != nullptr) {
-            shown.buttons.push_back(button_text(help_));
+        for (const QAbstractButton* button : buttons()) {
+            shown.buttons.push_back(button_text(button));
+            shown.button_captions.push_back(button->text().toStdString());
         }
         return shown;
     }
@@ -112,12 +130,17 @@ private:
             show_message_box(no_help, this);
             return;
         }
-        const help_opener opener = installed_opener();
-        (opener != nullptr ? opener : open_with_desktop_viewer)(request_.help_file,
-                                                                request_.help_context);
+        if (const help_opener opener = installed_opener(); opener != nullptr) {
+            opener(request_.help_file, request_.help_context);
+            return;
+        }
+        // The context has no meaning for the desktop's viewers: the document opens at its
+        // start (its contents).
+        open_help_telling_failure(request_.help_file, this);
     }
 
     message_box_request request_;
+    QString plain_text_;
     QPushButton* ok_ = nullptr;
     QPushButton* help_ = nullptr;
 };
@@ -157,6 +180,37 @@ void show_message_box(const message_box_request& request, QWidget* parent) {
                            [&box, record_index] { press_next_answer(&box, record_index); });
     }
     box.exec();
+}
+
+void open_help_telling_failure(const std::string& help_file, QWidget* parent) {
+    std::string failure;
+    try {
+        // Said with the document's path: the one a user can open by other means; at once
+        // when the desktop has no opener at all, or when the opener answers that it found
+        // no program (the box or window may be gone by then).
+        const std::string document = help_document_path(help_file);
+        const std::string no_program = "No program was found to show the help document " + document;
+        const QPointer<QWidget> over = parent;
+        const QPointer<QWidget> below = parent != nullptr ? parent->parentWidget() : nullptr;
+        const bool had_parent = parent != nullptr;
+        const auto no_viewer = [no_program, document, over, below, had_parent] {
+            try {
+                QWidget* shown_over = !over.isNull() ? over.data() : below.data();
+                if (shown_over != nullptr || !had_parent) {
+                    show_help_failure(no_program, document, shown_over);
+                }
+            } catch (const std::exception&) {
+                // The box could not be shown; nothing else is left to do.
+            }
+        };
+        if (!show_help_contents(help_file, no_viewer)) {
+            show_help_failure(no_program, document, parent);
+        }
+    } catch (const std::exception& error) {
+        message_box_request request;
+        request.text = error.what();
+        show_message_box(request, parent);
+    }
 }
 
 void set_help_opener(help_opener opener) {
