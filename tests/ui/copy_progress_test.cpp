@@ -20,6 +20,7 @@
 #include <climits>
 #include <memory>
 #include <sys/stat.h>
+#include <thread>
 
 namespace brimtag::testing {
 namespace {
@@ -169,12 +170,16 @@ TEST_F(copy_progress_test, the_texts_fit_the_frame_at_the_smallest_window) {
     ASSERT_TRUE(form().form().set_Width(4800));
     ASSERT_TRUE(form().form().set_Height(3600));
     QApplication::processEvents();
-    const std::string longest_pace =
-        pace_text(std::chrono::hours(30), std::uint64_t{999} << 20, std::uint64_t{1} << 50);
-    ASSERT_FALSE(longest_pace.empty());
+    const std::string longest_data_pace =
+        pace_text(std::chrono::hours(30), {0, 1, std::uint64_t{999} << 20, std::uint64_t{1} << 50});
+    const std::string longest_files_pace =
+        pace_text(std::chrono::seconds(4), {399'999, 100'000'000, 0, 0});
+    ASSERT_FALSE(longest_data_pace.empty());
+    ASSERT_FALSE(longest_files_pace.empty());
     const std::pair<label*, std::string> texts[] = {
         {form().lbl_Progress.get(), "File 100000 of 100000"},
-        {form().lbl_Pace.get(), longest_pace},
+        {form().lbl_Pace.get(), longest_data_pace},
+        {form().lbl_Pace.get(), longest_files_pace},
     };
     for (const auto& [shown, text] : texts) {
         ASSERT_TRUE(shown->set_Caption(text));
@@ -220,13 +225,69 @@ TEST(copy_run_texts, a_cancelled_run_says_so_and_what_became_of_the_file_under_w
               "Cancelled: copied 2 of 10; 1 not copied: Permission denied; 7 not started.");
 }
 
-TEST(copy_run_texts, the_pace_shows_after_a_few_seconds_with_speed_and_time_left) {
+struct pace_case {
+    const char* what;
+    std::chrono::seconds elapsed;
+    run_amounts run;
+    const char* expected;
+};
+
+TEST(copy_run_texts, the_pace_shows_after_a_few_seconds_with_the_rate_and_time_left) {
     using std::chrono::seconds;
-    EXPECT_EQ(pace_text(seconds(2), 1000, 2000), "");
-    EXPECT_EQ(pace_text(seconds(4), 50'000'000, 100'000'000), "12.5 MB/s\n0:04 left");
-    EXPECT_EQ(pace_text(seconds(10), 1'000'000, 3'601'000'000), "100 kB/s\n10:00:00 left");
-    EXPECT_EQ(pace_text(seconds(5), 0, 100), "");
-    EXPECT_EQ(pace_text(seconds(10), 1, 1'000'000), "0.1 B/s\n99+ h left");
+    constexpr std::uint64_t gigabyte = 1'000'000'000;
+    const pace_case cases[] = {
+        {"too young", seconds(2), {0, 1, 1000, 2000}, ""},
+        {"nothing done yet", seconds(5), {0, 1, 0, 100}, ""},
+        {"half of one large file",
+         seconds(4),
+         {0, 1, 50'000'000, 100'000'000},
+         "12.5 MB/s\n0:04 left"},
+        {"slow data", seconds(10), {0, 1, 1'000'000, 3'601'000'000}, "100 kB/s\n10:00:01 left"},
+        {"a trickle", seconds(10), {0, 1, 1, 1'000'000}, "0.1 B/s\n99+ h left"},
+        // Empty files: no byte moves, the files do.
+        {"a quarter of 100,000 empty files",
+         seconds(4),
+         {25'000, 100'000, 0, 0},
+         "6250 files/s\n0:12 left"},
+        {"tiny files", seconds(4), {30, 100, 30 * 100, 100 * 100}, "7.5 files/s\n0:09 left"},
+        // The empty files went first: what they took says little of the large one, but the
+        // time left counts the large one's data at the rate the work went so far.
+        {"empty files before a large one",
+         seconds(5),
+         {999, 1000, 0, gigabyte},
+         "200 files/s\n1:16 left"},
+        {"large files led", seconds(4), {2, 4, 2 * gigabyte, 4 * gigabyte}, "500 MB/s\n0:04 left"},
+    };
+    for (const pace_case& c : cases) {
+        EXPECT_EQ(pace_text(c.elapsed, c.run), c.expected) << c.what;
+    }
+}
+
+// A run of empty files moves the bar with its files: half of them done, half the bar.
+TEST_F(copy_progress_test, the_bar_moves_with_the_files_of_a_run_of_empty_files) {
+    constexpr int empty_files = 400;
+    for (int index = 0; index < empty_files; ++index) {
+        write_file(source_ / ("z" + std::to_string(1000 + index) + ".txt"), "");
+    }
+    ASSERT_TRUE(form().file_From->Refresh());
+    file_list& sources = *form().file_From;
+    for (int index = 0; index < sources.ListCount(); ++index) {
+        ASSERT_TRUE(sources.set_Selected(index, sources.List(index).front() == 'z'));
+    }
+    int shown_at_half = -1;
+    const progress_watch watch([&](const copy_progress& progress) {
+        if (progress.file_index == empty_files / 2) {
+            // The line is drawn at most every progress_update_interval: the next report
+            // after this pause draws it.
+            std::this_thread::sleep_for(progress_update_interval + std::chrono::milliseconds(20));
+        } else if (progress.file_index == empty_files / 2 + 2 && shown_at_half < 0) {
+            shown_at_half = form().prg_Progress->shown_per_mille();
+        }
+    });
+    QTest::mouseClick(form().cmd_Copy->widget(), Qt::LeftButton);
+    ASSERT_EQ(form().lbl_Status->Text(), "Copied 400 of 400 files.");
+    // Drawn as the 200th file took its name.
+    EXPECT_EQ(shown_at_half, 500);
 }
 
 } // namespace

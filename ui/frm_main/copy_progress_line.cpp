@@ -15,6 +15,7 @@
 #include "ui/kit/progress_bar.h"
 
 #include <QString>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <sys/stat.h>
@@ -50,7 +51,8 @@ struct progress_line final : copy_observer {
     int files = 0;
     std::uint64_t total_bytes = 0;
     std::uint64_t finished_bytes = 0; // of the files copied or not copied
-    int current = 0;                  // the list index under way, 0 before the first
+    int finished_files = 0;
+    int current = 0; // the list index under way, 0 before the first
     std::uint64_t current_bytes = 0;
     bool current_open = false;
     int copied = 0;
@@ -123,6 +125,13 @@ std::string rate_text(double bytes_per_second) {
     return text;
 }
 
+std::string files_rate_text(double files_per_second) {
+    char text[32];
+    std::snprintf(text, sizeof text, files_per_second < 10.0 ? "%.1f files/s" : "%.0f files/s",
+                  files_per_second);
+    return text;
+}
+
 void progress_line::begin(const copy_progress_controls& shown) {
     controls.emplace(shown);
     // The list's element 0 is always empty: the files are the elements after it.
@@ -130,6 +139,7 @@ void progress_line::begin(const copy_progress_controls& shown) {
     sizes.assign(static_cast<std::size_t>(files) + 1, 0);
     total_bytes = 0;
     finished_bytes = 0;
+    finished_files = 0;
     current = 0;
     current_bytes = 0;
     current_open = false;
@@ -235,6 +245,7 @@ void progress_line::finish_file() {
         return;
     }
     current_open = false;
+    ++finished_files;
     if (current > 0 && current < static_cast<int>(sizes.size())) {
         finished_bytes += sizes[static_cast<std::size_t>(current)];
     }
@@ -258,10 +269,11 @@ void progress_line::show(bool now) {
         controls->files.widget()->setToolTip(
             QString::fromUtf8(source.data(), static_cast<qsizetype>(source.size())));
     }
-    const std::uint64_t done = finished_bytes + current_bytes;
-    controls->bar.set_progress(done, total_bytes);
+    const run_amounts run{finished_files, files, finished_bytes + current_bytes, total_bytes};
+    controls->bar.set_progress(run_work(run.files_done, run.bytes_done),
+                               run_work(run.files, run.bytes));
     controls->pace.set_Caption(cancelled ? std::string(stopping_text)
-                                         : pace_text(at - started, done, total_bytes));
+                                         : pace_text(at - started, run));
 }
 
 } // namespace
@@ -320,15 +332,26 @@ std::string acl_refused_text(const std::string& folder) {
            "there.";
 }
 
-std::string pace_text(std::chrono::steady_clock::duration elapsed, std::uint64_t done,
-                      std::uint64_t total) {
+std::uint64_t run_work(int files, std::uint64_t bytes) {
+    return bytes + static_cast<std::uint64_t>(std::max(files, 0)) * per_file_work;
+}
+
+std::string pace_text(std::chrono::steady_clock::duration elapsed, const run_amounts& run) {
     const double seconds = std::chrono::duration<double>(elapsed).count();
+    const std::uint64_t done = run_work(run.files_done, run.bytes_done);
     if (elapsed < pace_shown_after || seconds <= 0.0 || done == 0) {
         return {};
     }
-    const double rate = static_cast<double>(done) / seconds;
-    const double left = total > done ? static_cast<double>(total - done) / rate : 0.0;
-    return rate_text(rate) + "\n" + duration_text(static_cast<long long>(left + 0.5)) + " left";
+    const std::uint64_t total = run_work(run.files, run.bytes);
+    const double left =
+        total > done ? static_cast<double>(total - done) * seconds / static_cast<double>(done)
+                     : 0.0;
+    // The rate of whatever has taken most of the time so far: the data, or the files.
+    const bool data_led = run.bytes_done >= run_work(run.files_done, 0);
+    const std::string rate = data_led
+                                 ? rate_text(static_cast<double>(run.bytes_done) / seconds)
+                                 : files_rate_text(static_cast<double>(run.files_done) / seconds);
+    return rate + "\n" + duration_text(static_cast<long long>(left + 0.5)) + " left";
 }
 
 void cancel_copy_run() {
