@@ -16,6 +16,9 @@
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 
 namespace brimtag::testing {
 namespace {
@@ -115,6 +118,144 @@ TEST_F(low_marks_test, a_box_and_its_drop_down_rows_show_their_underscores) {
         expect_marks_drawn(grab_row(list, 1 - first), grab_row(list, first),
                            baseline_in(row, QFontMetrics(list.font())));
         combo->hidePopup();
+    }
+}
+
+// Rows selected or not: the same view drawn twice, once with a row that holds underscores
+// and once with blanks in their place. Where the pictures differ the underscores are drawn;
+// each of those pixels has to lie inside the row (a highlight band that ends above the
+// underscore draws it light on the light base; a row below that paints its own background
+// covers it), and at least one of them as dark against the row as the letters are.
+
+int distance(QRgb a, QRgb b) {
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                     std::abs(qBlue(a) - qBlue(b))});
+}
+
+// row: the row's rectangle in the pictures' own (unscaled) pixels.
+void expect_marks_inside_row(const QImage& marks, const QImage& blanks, const QRect& row) {
+    ASSERT_EQ(marks.size(), blanks.size());
+    const qreal ratio = marks.devicePixelRatio();
+    const QRect in_pixels(QPoint(static_cast<int>(std::lround(row.left() * ratio)),
+                                 static_cast<int>(std::lround(row.top() * ratio))),
+                          QSize(static_cast<int>(std::lround(row.width() * ratio)),
+                                static_cast<int>(std::lround(row.height() * ratio))));
+    const QRgb band = blanks.pixel(in_pixels.right() - 2, in_pixels.center().y());
+    int letters = 0;
+    int underscores = 0;
+    int outside = 0;
+    for (int y = 0; y < marks.height(); ++y) {
+        for (int x = 0; x < marks.width(); ++x) {
+            const bool inside = in_pixels.contains(x, y);
+            if (marks.pixel(x, y) != blanks.pixel(x, y)) {
+                if (inside) {
+                    underscores = std::max(underscores, distance(marks.pixel(x, y), band));
+                } else {
+                    ++outside;
+                }
+            } else if (inside) {
+                letters = std::max(letters, distance(marks.pixel(x, y), band));
+            }
+        }
+    }
+    EXPECT_GT(letters, 0) << "no letters drawn";
+    EXPECT_EQ(outside, 0) << "underscore pixels outside the row";
+    EXPECT_GE(underscores * 4, letters * 3)
+        << "underscores " << underscores << " against letters " << letters << " in a row of "
+        << in_pixels.height() << " pixels";
+}
+
+enum class row_state { plain, selected, next_selected };
+
+const char* state_name(row_state state) {
+    return state == row_state::plain      ? "not selected"
+           : state == row_state::selected ? "selected"
+                                          : "the row below selected";
+}
+
+void select_as(QAbstractItemView& view, int row, row_state state) {
+    view.selectionModel()->clear();
+    view.setCurrentIndex(QModelIndex());
+    if (state != row_state::plain) {
+        const QModelIndex index =
+            view.model()->index(state == row_state::selected ? row : row + 1, 0);
+        view.selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    }
+    QApplication::processEvents(); // a list lays its rows out in batches
+    view.viewport()->repaint();
+}
+
+TEST_F(low_marks_test, a_file_list_row_shows_its_underscores_selected_or_not) {
+    write_file(source_ / "alpha_shot.txt", "a");
+    write_file(source_ / "beta.txt", "b");
+    ::unlink((source_ / with_marks).c_str());
+    ::unlink((source_ / with_blanks).c_str());
+    file_list& list = *form().file_From;
+    ASSERT_TRUE(list.Refresh());
+    auto* view = qobject_cast<QListView*>(list.widget());
+    for (const row_state state :
+         {row_state::plain, row_state::selected, row_state::next_selected}) {
+        SCOPED_TRACE(state_name(state));
+        ASSERT_EQ(list.List(0), "alpha_shot.txt");
+        select_as(*view, 0, state);
+        const QImage marks = view->viewport()->grab().toImage();
+        ::rename((source_ / "alpha_shot.txt").c_str(), (source_ / "alpha shot.txt").c_str());
+        ASSERT_TRUE(list.Refresh());
+        ASSERT_EQ(list.List(0), "alpha shot.txt");
+        select_as(*view, 0, state);
+        const QImage blanks = view->viewport()->grab().toImage();
+        ::rename((source_ / "alpha shot.txt").c_str(), (source_ / "alpha_shot.txt").c_str());
+        ASSERT_TRUE(list.Refresh());
+        expect_marks_inside_row(marks, blanks, view->visualRect(view->model()->index(0, 0)));
+    }
+}
+
+// The folder list's selected row is the open folder.
+TEST_F(low_marks_test, a_folder_list_row_shows_its_underscores_selected_or_not) {
+    const std::string marks_folder = source_ / "alpha_shot";
+    const std::string blanks_folder = source_ / "alpha shot";
+    std::filesystem::create_directories(marks_folder);
+    std::filesystem::create_directories(blanks_folder);
+    folder_list& list = *form().dir_From;
+    auto* view = qobject_cast<QAbstractItemView*>(list.widget());
+    ASSERT_NE(view, nullptr);
+    const auto grab_at = [&](const std::string& folder) {
+        EXPECT_TRUE(list.set_Path(folder));
+        view->viewport()->repaint();
+        return view->viewport()->grab().toImage();
+    };
+    const QImage marks = grab_at(marks_folder);
+    const QImage blanks = grab_at(blanks_folder);
+    const QModelIndex open = view->currentIndex();
+    ASSERT_TRUE(open.isValid());
+    expect_marks_inside_row(marks, blanks, view->visualRect(open));
+}
+
+TEST_F(low_marks_test, a_drop_down_row_shows_its_underscores_selected_or_not) {
+    for (combo_box* box :
+         {form().cmb_Front.get(), form().cmb_DateFormat.get(), form().cmb_FilePattern_From.get()}) {
+        SCOPED_TRACE(box->name());
+        auto* combo = qobject_cast<QComboBox*>(box->widget());
+        ASSERT_TRUE(box->set_Enabled(true));
+        for (const row_state state :
+             {row_state::plain, row_state::selected, row_state::next_selected}) {
+            SCOPED_TRACE(state_name(state));
+            QImage pictures[2];
+            for (const int variant : {0, 1}) {
+                ASSERT_TRUE(box->Clear());
+                ASSERT_TRUE(box->AddItem(variant == 0 ? "_v2_" : " v2 "));
+                ASSERT_TRUE(box->AddItem("x"));
+                combo->showPopup();
+                QAbstractItemView& list = *combo->view();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(list.window()));
+                select_as(list, 0, state);
+                pictures[variant] = list.viewport()->grab().toImage();
+                combo->hidePopup();
+            }
+            QAbstractItemView& list = *combo->view();
+            expect_marks_inside_row(pictures[0], pictures[1],
+                                    list.visualRect(list.model()->index(0, 0)));
+        }
     }
 }
 

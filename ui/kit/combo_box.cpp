@@ -3,6 +3,7 @@
 
 #include "ui/kit/accessible_combo_box.h"
 #include "ui/kit/key_filter.h"
+#include "ui/kit/whole_rows.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>
@@ -18,6 +19,7 @@ combo_box::combo_box(QWidget* container, const std::string& name, bool sorted)
     box_->setInsertPolicy(QComboBox::NoInsert);
     box_->setDuplicatesEnabled(true);
     box_->lineEdit()->setCompleter(nullptr);
+    keep_rows_whole(*box_);
     attach(box_, name);
     QObject::connect(box_, &QComboBox::editTextChanged, events(),
                      [this](const QString&) { text_edited_by_user(); });

@@ -7,6 +7,7 @@
 #include "ui/kit/name_list_model.h"
 #include "ui/kit/qt_yield.h"
 #include "ui/kit/sorted_name_rows.h"
+#include "ui/kit/whole_rows.h"
 
 #include <QItemSelection>
 #include <QListView>
@@ -23,6 +24,7 @@ file_list::file_list(QWidget* container, const std::string& name)
     // Every row is one line of one font: the view need not measure 100,000 of them.
     view_->setUniformItemSizes(true);
     view_->setLayoutMode(QListView::Batched);
+    keep_rows_whole(*view_);
     attach(view_, name);
     // A selection the user (or code) makes is the one a later filter keeps.
     QObject::connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, view_,

@@ -5,6 +5,7 @@
 #include "browse/mounted_volumes.h"
 #include "ui/kit/name_list_model.h"
 #include "ui/kit/twips.h"
+#include "ui/kit/whole_rows.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -113,6 +114,7 @@ private:
 folder_list::folder_list(QWidget* container, const std::string& name)
     : view_(new list_view(container, *this)), model_(new name_list_model(view_)) {
     view_->setModel(model_);
+    keep_rows_whole(*view_);
     attach(view_, name);
     QObject::connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, events(),
                      [this](const QModelIndex& current, const QModelIndex&) {
