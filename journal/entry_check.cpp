@@ -57,15 +57,11 @@ std::vector<std::size_t> entries_still_same(const journal_folder& folder) {
     if (!fd.is_open()) {
         return same;
     }
-    for (std::size_t i = 0; i < folder.files.size(); ++i) {
-        const journal_entry& entry = folder.files[i];
-        if (entry.partial && !stayed_partial(folder, i)) {
-            continue; // its file line speaks for it
-        }
+    for_each_undone_entry(folder, [&](std::size_t i, const journal_entry& entry) {
         if (check_entry(fd.get(), entry, error) == entry_state::same) {
             same.push_back(i);
         }
-    }
+    });
     return same;
 }
 

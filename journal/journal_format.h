@@ -86,6 +86,16 @@ std::string journal_entry_path(const std::string& folder, const std::string& nam
 // inode follows it.
 bool stayed_partial(const journal_folder& folder, std::size_t index);
 
+// Calls each(index, entry) for every entry of the folder an undo answers for: a partial
+// entry that became whole is left to its file line.
+template <typename Each> void for_each_undone_entry(const journal_folder& folder, Each&& each) {
+    for (std::size_t i = 0; i < folder.files.size(); ++i) {
+        if (!folder.files[i].partial || stayed_partial(folder, i)) {
+            each(i, folder.files[i]);
+        }
+    }
+}
+
 // The whole text of a journal, as the writer writes it.
 std::string format_journal(const run_journal& journal);
 

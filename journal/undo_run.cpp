@@ -45,11 +45,7 @@ void count_entry_states(undo_candidate& candidate) {
     for (const journal_folder& folder : candidate.journal.folders) {
         int error = 0;
         const unique_fd fd = open_folder_without_symlinks(folder.path, error);
-        for (std::size_t i = 0; i < folder.files.size(); ++i) {
-            const journal_entry& entry = folder.files[i];
-            if (entry.partial && !stayed_partial(folder, i)) {
-                continue; // its file line speaks for it
-            }
+        for_each_undone_entry(folder, [&](std::size_t, const journal_entry& entry) {
             const entry_state state =
                 fd.is_open() ? check_entry(fd.get(), entry, error) : state_in_lost_folder(error);
             switch (state) {
@@ -66,22 +62,18 @@ void count_entry_states(undo_candidate& candidate) {
                 ++candidate.unanswered;
                 break;
             }
-        }
+        });
     }
 }
 
 void undo_folder(const journal_folder& folder, undo_report& report) {
     int error = 0;
     const unique_fd fd = open_folder_without_symlinks(folder.path, error);
-    for (std::size_t i = 0; i < folder.files.size(); ++i) {
-        const journal_entry& entry = folder.files[i];
-        if (entry.partial && !stayed_partial(folder, i)) {
-            continue; // its file line speaks for it
-        }
+    for_each_undone_entry(folder, [&](std::size_t, const journal_entry& entry) {
         const std::string path = journal_entry_path(folder.path, entry.name);
         if (!fd.is_open()) {
             report.kept.push_back(kept_for_folder(path, error));
-            continue;
+            return;
         }
         const entry_removal removal = remove_entry_if_same(fd.get(), entry);
         switch (removal.result) {
@@ -106,7 +98,7 @@ void undo_folder(const journal_folder& folder, undo_report& report) {
                 kept_file{path, kept_reason::not_removed, std::strerror(removal.error)});
             break;
         }
-    }
+    });
 }
 
 std::string refused(const std::string& journal_path, const std::string& problem) {
