@@ -16,7 +16,7 @@ namespace brimtag {
 namespace {
 
 std::string files_text(std::size_t count) {
-    return std::to_string(count) + (count == 1 ? " file" : " files");
+    return count_text(static_cast<long long>(count)).append(count == 1 ? " file" : " files");
 }
 
 std::string local_time_text(std::time_t when) {
@@ -35,8 +35,8 @@ std::string folders_text(const run_journal& journal) {
     }
     std::string text = quoted_for_display(journal.folders.front().path);
     if (const std::size_t others = journal.folders.size() - 1; others > 0) {
-        text +=
-            " and " + std::to_string(others) + (others == 1 ? " other folder" : " other folders");
+        text += " and " + count_text(static_cast<long long>(others)) +
+                (others == 1 ? " other folder" : " other folders");
     }
     return text;
 }
@@ -59,12 +59,14 @@ std::string undo_question_text(const undo_candidate& candidate) {
         text += " Remove the 1 copy that is unchanged since it was made?";
     } else {
         // Appended piece by piece: " " + text makes GCC 12 warn of an overlapping copy.
-        text.append(" Remove the ").append(std::to_string(gone));
+        text.append(" Remove the ").append(count_text(static_cast<long long>(gone)));
         text.append(" copies that are unchanged since they were made?");
     }
     const auto count = [&text](std::size_t n, const char* one, const char* more) {
         if (n > 0) {
-            text.append(" ").append(std::to_string(n)).append(n == 1 ? one : more);
+            text.append(" ")
+                .append(count_text(static_cast<long long>(n)))
+                .append(n == 1 ? one : more);
         }
     };
     count(candidate.changed, " is kept: changed since the copy.",
