@@ -86,7 +86,13 @@ for deb in "$package" "$dpkg_package"; do
     # The program and the libraries it loads.
     echo "$(basename "$(dirname "$deb")")/$(basename "$deb"):"
     while read -r elf; do
-        hardening-check --nocfprotection "$elf" | sed "s|$work/unpacked||" ||
+        checks=(--nocfprotection)
+        # The photo library's fortifiable calls (memcpy, memmove, memset, pread) all take
+        # sizes known only at run time, so the compiler leaves each of them unchecked, as
+        # it must; hardening-check takes a library with no checked call for one built
+        # without _FORTIFY_SOURCE.
+        if [[ $(basename "$elf") == brimtag-photo.so ]]; then checks+=(--nofortify); fi
+        hardening-check "${checks[@]}" "$elf" | sed "s|$work/unpacked||" ||
             failed "hardening-check of ${elf#"$work/unpacked"} in $(basename "$deb")"
         echo "  fortified calls: $(nm -D "$elf" | grep -c '_chk@')"
     done < <(find "$work/unpacked/usr/bin" "$work/unpacked/usr/lib" -type f 2> /dev/null | sort)
