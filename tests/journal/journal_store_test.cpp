@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a later run reads of the journals kept: only those of runs that were stopped.
 
+#include "journal/file_identity.h"
+#include "journal/incomplete_copies.h"
+#include "journal/journal_format.h"
 #include "journal/journal_writer.h"
 #include "tests/journal/journal_fixture.h"
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -56,6 +60,24 @@ TEST_F(JournalStore, TheJournalOfARunThatGoesOnIsNotRead) {
     EXPECT_FALSE(stopped_text(journals(), 1)); // its writer holds it
     writer.finish();
     EXPECT_FALSE(stopped_text(journals(), 1)); // it ended
+}
+
+// A journal refused on the way hides none of the stopped runs after it.
+TEST_F(JournalStore, ACopyLeftPartialIsToldWhateverJournalWasRefusedBefore) {
+    write_file(in_target("big.bin"), "part of it");
+    struct stat info {};
+    ASSERT_EQ(::lstat(in_target("big.bin").c_str(), &info), 0);
+    char* own = ::realpath(target().c_str(), nullptr);
+    ASSERT_NE(own, nullptr);
+    const std::string folder = own;
+    std::free(own);
+    const std::string stopped =
+        journal_header_line(folder) + journal_file_line({"big.bin", identity_of(info), true});
+    plant_journal("run-000001.journal", stopped);
+    ::chmod((journals() + "/run-000001.journal").c_str(), 0620); // others may write to it
+    plant_journal("run-000002.journal", stopped);
+    EXPECT_EQ(incomplete_copies_in(journals(), target()),
+              std::vector<std::string>{folder + "/big.bin"});
 }
 
 } // namespace
