@@ -7,18 +7,22 @@
 
 #include "tests/ui/window_fixture.h"
 
+#include "ui/kit/whole_rows.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QListView>
+#include <QStringListModel>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
+#include <vector>
 
 namespace brimtag::testing {
 namespace {
@@ -257,6 +261,47 @@ TEST_F(low_marks_test, a_drop_down_row_shows_its_underscores_selected_or_not) {
                                     list.visualRect(list.model()->index(0, 0)));
         }
     }
+}
+
+std::vector<std::string>& qt_warnings() {
+    static std::vector<std::string> warnings;
+    return warnings;
+}
+
+// In a proportional face an underscore and a blank differ in width; the rows hold the
+// underscore all the same, found by comparing drawings of the same size (Qt warns of each
+// pixel read outside a picture).
+TEST(whole_rows_test, a_list_in_a_proportional_face_shows_its_underscores_selected) {
+    qt_warnings().clear();
+    const QtMessageHandler before =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtWarningMsg) {
+                qt_warnings().push_back(text.toStdString());
+            }
+        });
+    QStringListModel names({"alpha_shot.txt", "beta.txt"});
+    QListView view;
+    view.setModel(&names);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(9);
+    view.setFont(font);
+    keep_rows_whole(view);
+    view.resize(240, 120);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QImage pictures[2];
+    for (const int variant : {0, 1}) {
+        names.setData(names.index(0), variant == 0 ? "alpha_shot.txt" : "alpha shot.txt");
+        select_as(view, 0, row_state::selected);
+        pictures[variant] = view.viewport()->grab().toImage();
+    }
+    qInstallMessageHandler(before);
+    expect_marks_inside_row(pictures[0], pictures[1], view.visualRect(names.index(0)));
+    EXPECT_EQ(std::count_if(qt_warnings().begin(), qt_warnings().end(),
+                            [](const std::string& text) {
+                                return text.find("QImage::pixel") != std::string::npos;
+                            }),
+              0);
 }
 
 } // namespace

@@ -26,9 +26,9 @@ int darkness_against(QRgb pixel, QRgb background) {
 
 // The row drawn selected, as the view's style draws it, with room around it in black: the
 // highlighted text is light, so that what it draws outside the band shows there too.
-QImage drawn_row(QStyleOptionViewItem option, const QString& text, int height, qreal ratio) {
+QImage drawn_row(QStyleOptionViewItem option, const QString& text, int width, int height,
+                 qreal ratio) {
     constexpr int room = 4;
-    const int width = option.fontMetrics.horizontalAdvance(text) + 8;
     QImage image(QSize(width, height + 2 * room) * ratio, QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::black);
@@ -49,10 +49,19 @@ enum class underscore_fit {
     whole  // inside, and as dark against the band as the letters nearly
 };
 
-// Where "I_I" and "I I" differ, the underscore is drawn.
+// Where "I_I" and "I I" differ, the underscore is drawn. Both are drawn as wide as the wider
+// of them: in a proportional face an underscore and a blank differ in width.
 underscore_fit fit_of(const QStyleOptionViewItem& option, int height, qreal ratio) {
-    const QImage marks = drawn_row(option, QStringLiteral("I_I"), height, ratio);
-    const QImage blanks = drawn_row(option, QStringLiteral("I I"), height, ratio);
+    const QString with_mark = QStringLiteral("I_I");
+    const QString with_blank = QStringLiteral("I I");
+    const int width = std::max(option.fontMetrics.horizontalAdvance(with_mark),
+                               option.fontMetrics.horizontalAdvance(with_blank)) +
+                      8;
+    const QImage marks = drawn_row(option, with_mark, width, height, ratio);
+    const QImage blanks = drawn_row(option, with_blank, width, height, ratio);
+    if (marks.isNull() || marks.size() != blanks.size()) {
+        return underscore_fit::cut;
+    }
     const int top = static_cast<int>(std::lround(4 * ratio));
     const int bottom = static_cast<int>(std::lround((4 + height) * ratio));
     const QRgb band = blanks.pixel(blanks.width() - 2, (top + bottom) / 2);
