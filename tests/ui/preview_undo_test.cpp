@@ -293,8 +293,10 @@ TEST(undo_question_test, says_what_is_removed_and_what_becomes_of_the_others) {
     }
 }
 
-// A path far wider than the box stays on one line, its middle elided; the whole question
-// is in the label's tooltip.
+// A path far wider than the box is elided in the middle and never broken: laid out just
+// wider than the path, the question puts it whole on a line of its own (a label breaks
+// after every "/" and "-" otherwise). The box is wide enough to hold it so, and the whole
+// question is in the label's tooltip.
 TEST_F(preview_undo_test, the_question_keeps_a_long_path_on_one_line) {
     std::string folder = "/home/someone";
     for (int depth = 0; depth < 12; ++depth) {
@@ -304,36 +306,38 @@ TEST_F(preview_undo_test, the_question_keeps_a_long_path_on_one_line) {
     const QString whole = QString::fromStdString(undo_question_text(candidate));
     QString tooltip;
     QString shown;
-    int path_lines = 0;
+    int first_line = -1;
+    int last_line = -2;
     on_next_dialog([&](QWidget& box) {
         auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         ASSERT_NE(label, nullptr);
         tooltip = label->toolTip();
-        // The label's text laid out at the label's width, as it draws it.
         QTextDocument laid_out;
         laid_out.setDefaultFont(label->font());
         laid_out.setDocumentMargin(0);
         laid_out.setHtml(label->text());
-        laid_out.setTextWidth(label->contentsRect().width());
         shown = laid_out.toPlainText();
-        const qsizetype start = shown.indexOf(QStringLiteral("/home/someone/"));
-        const qsizetype end = shown.indexOf(QStringLiteral("photographs-11"));
+        // The path is quoted: from its first quote to its last.
+        const qsizetype start = shown.indexOf(QLatin1Char('\''));
+        const qsizetype end = shown.lastIndexOf(QLatin1Char('\''));
+        ASSERT_GT(end, start);
+        const int path_width =
+            label->fontMetrics().horizontalAdvance(shown.mid(start, end - start + 1));
+        EXPECT_GE(label->contentsRect().width(), path_width);
+        laid_out.setTextWidth(path_width + 4);
         const QTextBlock block = laid_out.findBlock(static_cast<int>(start));
         const QTextLayout& layout = *block.layout();
-        if (start >= 0 && end > start) {
-            path_lines =
-                layout.lineForTextPosition(static_cast<int>(end - block.position())).lineNumber() -
-                layout.lineForTextPosition(static_cast<int>(start - block.position()))
-                    .lineNumber() +
-                1;
-        }
+        first_line =
+            layout.lineForTextPosition(static_cast<int>(start - block.position())).lineNumber();
+        last_line =
+            layout.lineForTextPosition(static_cast<int>(end - block.position())).lineNumber();
         EXPECT_LE(box.width(), box.screen()->availableGeometry().width());
         press(box, "cmd_Undo_Cancel");
     });
     EXPECT_FALSE(confirm_undo(candidate, form().form().widget()));
     EXPECT_EQ(tooltip, whole);
     EXPECT_NE(shown.indexOf(QStringLiteral("…")), -1) << shown.toStdString();
-    EXPECT_EQ(path_lines, 1) << shown.toStdString();
+    EXPECT_EQ(first_line, last_line) << shown.toStdString();
 }
 
 } // namespace

@@ -17,6 +17,23 @@ QString plain_as_html(const QString& text) {
     return html;
 }
 
+// The text as one word that no line break may split: a word joiner (U+2060) between any two
+// characters, a no-break space for a space. (A rich text's "white-space: pre" holds only
+// for a whole paragraph, not for a part of one.)
+QString unbreakable(const QString& text) {
+    QString joined;
+    joined.reserve(text.size() * 2);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        // Never between the two halves of a character beyond the first plane.
+        if (i > 0 && !c.isLowSurrogate()) {
+            joined += QChar(0x2060);
+        }
+        joined += c == QLatin1Char(' ') ? QChar(0x00A0) : c;
+    }
+    return joined;
+}
+
 // Where the next of the paths starts in text from `from` on, and which one it is (the
 // longest of those starting there, so that a path that begins another is not cut short).
 qsizetype next_path(const QString& text, qsizetype from, const std::vector<QString>& paths,
@@ -49,9 +66,7 @@ QString text_keeping_paths_whole(const QString& text, const std::vector<QString>
     for (qsizetype at = next_path(text, from, paths, path); at >= 0;
          at = next_path(text, from, paths, path)) {
         html += plain_as_html(text.mid(from, at - from));
-        const QString shown = metrics.elidedText(*path, Qt::ElideMiddle, max_width);
-        html += QStringLiteral("<span style=\"white-space:pre\">") + shown.toHtmlEscaped() +
-                QStringLiteral("</span>");
+        html += unbreakable(metrics.elidedText(*path, Qt::ElideMiddle, max_width)).toHtmlEscaped();
         from = at + path->size();
     }
     return html + plain_as_html(text.mid(from));

@@ -17,8 +17,10 @@ class QWidget;
 namespace brimtag {
 
 // The text as rich text for a label: every occurrence of each of the paths on one line,
-// elided in the middle to max_width pixels of the font; everything else plain (markup in
-// it shown as it is), LF ending a line.
+// elided in the middle to max_width pixels of the font (so the label, at least as wide as
+// its widest word, takes the path whole onto a line of its own where the line it starts on
+// has no room left); everything else plain (markup in it shown as it is), LF ending a
+// line.
 QString text_keeping_paths_whole(const QString& text, const std::vector<QString>& paths,
                                  const QFontMetrics& metrics, int max_width);
 
