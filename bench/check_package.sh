@@ -148,7 +148,7 @@ chmod 0700 "$work/runtime"
 printf 'holiday\n' > "$work/source/report.txt"
 batch() {
     (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$work/runtime" \
-        BRIMTAG_LOCK_FOLDER="$work/runtime" \
+        BRIMTAG_LOCK_FOLDER="$work/runtime" XDG_STATE_HOME="$work/state" \
         brimtag -f3 -af_ "-p$work/target" "$work/source/report.txt")
 }
 check "brimtag is /usr/bin/brimtag" test "$(command -v brimtag)" = /usr/bin/brimtag

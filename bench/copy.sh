@@ -99,7 +99,10 @@ parent="${BENCH_DIR:-${TMPDIR:-/tmp}}"
 work="$(mktemp -d "$parent/brimtag-bench.XXXXXX")"
 trap 'cd /; bench_fs_cleanup; rm -rf "$work"' EXIT
 mkdir -m 700 "$work/runtime"
+# The runs keep their undo journals in the bench's own folder: pruning them must never
+# touch the user's history.
 export XDG_RUNTIME_DIR="$work/runtime" BRIMTAG_LOCK_FOLDER="$work/runtime"
+export XDG_STATE_HOME="$work/state" XDG_CONFIG_HOME="$work/config"
 stats="$work/stats"
 peak_descriptors=0
 peak_workers=0

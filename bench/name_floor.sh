@@ -45,7 +45,10 @@ elif ! bench_fs "$kind" "$fs" $((files * (size + 4096) * 3 / 1048576 + 512)); th
     mkdir -p "$fs"
 fi
 mkdir -m 700 "$work/runtime"
+# The runs keep their undo journals in the bench's own folder: pruning them must never
+# touch the user's history.
 export XDG_RUNTIME_DIR="$work/runtime" BRIMTAG_LOCK_FOLDER="$work/runtime"
+export XDG_STATE_HOME="$work/state" XDG_CONFIG_HOME="$work/config"
 unset DISPLAY WAYLAND_DISPLAY
 ulimit -s unlimited 2>/dev/null || true
 make_files "$fs/src" "$files" "$size"

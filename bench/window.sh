@@ -47,7 +47,7 @@ shown_after() {
     printf '[BrimTag]\nPath_From=%s\nPath_To=%s\n' "$source" "$target" >"$folder/brimtag.ini"
     local start end pid mask line
     start=$(now_ns)
-    HOME="$work/home" XDG_CONFIG_HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" BRIMTAG_LOCK_FOLDER="$work/runtime" \
+    HOME="$work/home" XDG_CONFIG_HOME="$work/home" XDG_STATE_HOME="$work/home/state" XDG_RUNTIME_DIR="$work/runtime" BRIMTAG_LOCK_FOLDER="$work/runtime" \
         "$folder/brimtag" >/dev/null 2>&1 &
     pid=$!
     while :; do
@@ -109,7 +109,7 @@ for round in $(seq 1 "${COPY_RUNS:-1}"); do
     printf '[BrimTag]\nPath_From=%s\nPath_To=%s\n' "$work/copy_from" "$work/copy_to" \
         >"$work/copy_program/brimtag.ini"
     printf 'copy round %s: ' "$round"
-    HOME="$work/home" XDG_CONFIG_HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" BRIMTAG_LOCK_FOLDER="$work/runtime" \
+    HOME="$work/home" XDG_CONFIG_HOME="$work/home" XDG_STATE_HOME="$work/home/state" XDG_RUNTIME_DIR="$work/runtime" BRIMTAG_LOCK_FOLDER="$work/runtime" \
         "$build_copy/bin/window_copy_bench" "$work/copy_program"
     copied=$(find "$work/copy_to" -type f | wc -l)
     [[ "$copied" -eq 100000 ]] || echo "WARNING: $copied copies, not 100000"
