@@ -12,8 +12,11 @@ zpty -w shell "LISTMAX=100000; stty rows 1000 columns 250; unsetopt beep list_be
 # Calls that only gather replies for _arguments' own use (-O, -A, -D) are passed on as
 # they are.
 zpty -w shell 'compadd() { if (( ${@[(I)-[OAD]]} )); then builtin compadd "$@"; return; fi; local -a hits; builtin compadd -A hits "$@"; local h; for h in $hits; print -r -- "<hit>$IPREFIX$h</hit>"; builtin compadd "$@"; }'
-zpty -w shell "print READY''"
-zpty -r shell line '*READY*'
+# Tab and Ctrl+U must reach the line editor, not the terminal's own line editing (where
+# Ctrl+U erases what was typed ahead) while the set-up still runs: wait for the prompt
+# that follows the set-up. The quotes keep the echo of the typed line from matching.
+zpty -w shell "print RE''ADY; PS1='GO''> '"
+zpty -r shell line '*READY*GO> *'
 zpty -w -n shell "$*"$'\t'
 zpty -w -n shell $'\C-u'
 zpty -w shell "print END''OF"
