@@ -61,18 +61,28 @@ int default_copy_workers() {
     return workers;
 }
 
-int copy_workers_for(const std::string& folder, int workers) {
-    // Measured with 10,000 files of 4 KiB, --no-sync, against cp -n on loop images of
-    // each, medians of 9 rounds (bench/copy.sh): xfs 1.55, 1.32 and 2.65 x with 0, 1 and 2
+int copy_workers_for(const std::string& folder, int workers, bool durable) {
+    // Measured with 10,000 files of 4 KiB on loop images of each (mkfs defaults), rotated
+    // with cp -n (then sync -f for a durable run), medians of 9 rounds or more of the
+    // per-round ratio. Without the flush: xfs 1.55, 1.32 and 2.65 x with 0, 1 and 2
     // workers, btrfs 1.58, 1.63 and 2.67 x, while ext4 (1.46, 0.86, 0.86) and tmpfs (1.49,
-    // 1.09, 0.99) lose nothing by the second. One worker still groups a durable run's
-    // flushes.
+    // 1.09, 0.99) lose nothing by the second. With it, xfs 1.74, 2.19 and 2.48 x with 1, 2
+    // and 3, btrfs 2.53, 3.20 and 3.43 x; ext4 1.05, 0.99 and 0.91 x with 2, 3 and 4, its
+    // workers also starting each file's writeback, and tmpfs 1.00 and 1.04 x with 2 and 3.
+    // One worker still groups a durable run's flushes.
     struct statfs info {};
-    if (workers <= 1 || folder.empty() || ::statfs(folder.c_str(), &info) != 0) {
+    if (workers <= 0 || folder.empty() || ::statfs(folder.c_str(), &info) != 0) {
         return workers;
     }
     const auto type = static_cast<unsigned long>(info.f_type);
-    return type == XFS_SUPER_MAGIC || type == BTRFS_SUPER_MAGIC ? 1 : workers;
+    if (type == XFS_SUPER_MAGIC || type == BTRFS_SUPER_MAGIC) {
+        return 1;
+    }
+    if (type == EXT4_SUPER_MAGIC && durable) {
+        const int cores = static_cast<int>(std::thread::hardware_concurrency());
+        return std::max(workers, std::min(cores - 1, 4));
+    }
+    return workers;
 }
 
 copy_options current_copy_options() {

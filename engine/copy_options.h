@@ -68,11 +68,12 @@ struct copy_options {
 // workers copy_options starts with.
 int default_copy_workers();
 
-// The default count `workers` narrowed to what the file system of the folder at that path
-// does best with: one on xfs and btrfs, where a second worker's unnamed files cost more in
-// the file system's own locks than they save the thread that names them; `workers` on
+// The default count `workers` made what the file system of the folder at that path does
+// best with: one on xfs and btrfs, where a second worker's unnamed files cost more in the
+// file system's own locks than they save the thread that names them; up to four on ext4
+// for a durable run, whose workers also start each file's way to the disk; `workers` on
 // every other (and where the folder cannot be asked).
-int copy_workers_for(const std::string& folder, int workers);
+int copy_workers_for(const std::string& folder, int workers, bool durable);
 
 // The options of an attempt starting now.
 copy_options current_copy_options();

@@ -76,9 +76,10 @@ overlap_run::overlap_run(const copy_options& options)
       descriptors_(take_descriptors(options.descriptors)), report_to_(options.stats) {
     const int bound = descriptors_;
     // The folder and at least one prepared file besides what each worker holds.
-    const int wanted = options.workers_by_default
-                           ? copy_workers_for(options.target_folder, options.workers)
-                           : options.workers;
+    const int wanted =
+        options.workers_by_default
+            ? copy_workers_for(options.target_folder, options.workers, options.durable)
+            : options.workers;
     const int workers = std::min(wanted, (bound - 2) / 2);
     stats_.descriptors = bound;
     if (workers <= 0) {

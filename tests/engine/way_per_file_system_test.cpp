@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 namespace brimtag::testing {
 namespace {
@@ -90,38 +91,50 @@ TEST_P(WayPerFileSystem, ARunTakesTheStrongestWayAllowedAndCopiesByIt) {
     }
 }
 
-// xfs and btrfs lose more to a second worker's unnamed files than the names gain: the
-// default count is narrowed there, and a count a scope gives is kept everywhere.
-TEST_P(WayPerFileSystem, TheDefaultWorkersAreNarrowedWhereASecondCostsMore) {
-    const bool narrowed =
-        (std::string(GetParam()) == "xfs" || std::string(GetParam()) == "btrfs") &&
-        std::getenv("BRIMTAG_COPY_WORKERS") == nullptr; // a count given there is kept too
+// The default worker count follows the file system: narrowed where a second worker costs
+// more than it saves (xfs, btrfs), widened where a durable run's workers are what it waits
+// for (ext4); a count a scope gives is kept everywhere.
+TEST_P(WayPerFileSystem, TheDefaultWorkersFollowTheFileSystem) {
+    const std::string kind = GetParam();
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    const bool from_environment = std::getenv("BRIMTAG_COPY_WORKERS") != nullptr;
+    const auto expected_default = [&](bool durable) {
+        const int workers = default_copy_workers();
+        if (from_environment || workers <= 0) {
+            return workers; // a count given there is kept too
+        }
+        if (kind == "xfs" || kind == "btrfs") {
+            return 1;
+        }
+        return kind == "ext4" && durable ? std::max(workers, std::min(cores - 1, 4)) : workers;
+    };
     std::vector<std::string> paths;
     for (int i = 0; i < 20; ++i) {
         paths.push_back(make_source("w" + std::to_string(i) + ".txt", "worker"));
     }
-    for (const std::optional<int> given : {std::optional<int>(), std::optional<int>(2)}) {
-        SCOPED_TRACE(given ? "two workers given" : "the default workers");
-        fs::remove_all(va_str_Path_To);
-        fs::create_directory(va_str_Path_To);
-        va_var_FileList.reset_to_one_empty();
-        for (const std::string& path : paths) {
-            va_var_FileList.append(path);
+    for (const bool durable : {false, true}) {
+        for (const std::optional<int> given : {std::optional<int>(), std::optional<int>(2)}) {
+            SCOPED_TRACE(std::string(durable ? "durable, " : "no flush, ") +
+                         (given ? "two workers given" : "the default workers"));
+            fs::remove_all(va_str_Path_To);
+            fs::create_directory(va_str_Path_To);
+            va_var_FileList.reset_to_one_empty();
+            for (const std::string& path : paths) {
+                va_var_FileList.append(path);
+            }
+            overlap_stats stats;
+            copy_scope_settings settings;
+            settings.workers = given;
+            settings.durable = durable;
+            settings.stats = &stats;
+            {
+                const copy_scope scope(settings);
+                EXPECT_TRUE(Copy_FileList());
+            }
+            EXPECT_TRUE(error_lines().empty());
+            EXPECT_EQ(stats.workers, given ? *given : expected_default(durable));
+            EXPECT_EQ(read_file(va_str_Path_To + "/w190.txt"), "worker");
         }
-        overlap_stats stats;
-        copy_scope_settings settings;
-        settings.workers = given;
-        settings.stats = &stats;
-        {
-            const copy_scope scope(settings);
-            EXPECT_TRUE(Copy_FileList());
-        }
-        EXPECT_TRUE(error_lines().empty());
-        const int expected = given      ? *given
-                             : narrowed ? std::min(default_copy_workers(), 1)
-                                        : default_copy_workers();
-        EXPECT_EQ(stats.workers, expected);
-        EXPECT_EQ(read_file(va_str_Path_To + "/w190.txt"), "worker");
     }
 }
 
