@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <memory>
 #include <sys/sendfile.h>
@@ -60,6 +61,10 @@ ssize_t read_write_step(int from, int to, std::unique_ptr<char[]>& buffer) {
 // and the copy waits only for the data further back than the window, so the disk always has
 // the window to work on. Towards the end of the file the window closes with what is left
 // to copy, so the flush before the name still waits for no more than a piece or two.
+// The window holds no more than the disk writes in a tenth of a second, as far as its
+// pace so far tells: data on its way to the disk cannot be called back, and a cancelled
+// copy's removal waits for it (on a 20 MB/s stick a full window took 3.4 s). It starts
+// at one piece and opens as the disk shows its pace, so a fast disk soon has all of it.
 class write_behind {
 public:
     void piece_written(int to, std::uint64_t done, std::uint64_t total) {
@@ -67,18 +72,39 @@ public:
         ::sync_file_range(to, from_offset, static_cast<off64_t>(done) - from_offset,
                           SYNC_FILE_RANGE_WRITE);
         started_ = done;
+        if (waited_ == 0) {
+            began_ = std::chrono::steady_clock::now();
+        }
         const std::uint64_t left = total > done ? total - done : window;
-        const std::uint64_t lag = std::min(window, left);
+        const std::uint64_t lag = std::min({window, left, paced_window()});
         if (done > lag) {
             ::sync_file_range(to, 0, static_cast<off64_t>(done - lag), SYNC_FILE_RANGE_WAIT_BEFORE);
+            waited_ = done - lag;
+            waited_at_ = std::chrono::steady_clock::now();
         }
     }
 
 private:
+    // What the disk wrote in the time allowed, at its pace since the first piece.
+    std::uint64_t paced_window() const {
+        const double seconds = std::chrono::duration<double>(waited_at_ - began_).count();
+        if (waited_ == 0 || seconds <= 0.0) {
+            return copy_chunk_size;
+        }
+        const double paced = static_cast<double>(waited_) / seconds * in_flight_seconds;
+        return paced >= static_cast<double>(window)
+                   ? window
+                   : std::max(static_cast<std::uint64_t>(paced), std::uint64_t{1} << 20);
+    }
+
     // Deep enough that the disk is never idle between pieces, as a copy followed by a
     // sync keeps it busy: with one piece at a time a 3 GiB copy took 1.4 x as long.
     static constexpr std::uint64_t window = std::uint64_t{64} << 20;
+    static constexpr double in_flight_seconds = 0.1;
     std::uint64_t started_ = 0; // the data before this is on its way to the disk
+    std::uint64_t waited_ = 0;  // the data before this is on the disk
+    std::chrono::steady_clock::time_point began_;
+    std::chrono::steady_clock::time_point waited_at_;
 };
 
 } // namespace
@@ -143,15 +169,17 @@ std::error_code copy_stream(int from, int to, std::uint64_t size_hint, const cop
             while (done >= next_pause) {
                 next_pause += copy_chunk_size;
             }
-            if (pace == data_pace::durable) {
-                behind.piece_written(to, done, size_hint);
-            }
+            // The click is taken before the wait for the disk: a cancelled copy waits for
+            // nothing more of its data.
             if (reporting) {
                 events.bytes_done(done, size_hint);
                 yield();
                 if (events.cancelled()) {
                     return std::make_error_code(std::errc::operation_canceled);
                 }
+            }
+            if (pace == data_pace::durable) {
+                behind.piece_written(to, done, size_hint);
             }
         }
     }

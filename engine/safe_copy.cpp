@@ -3,6 +3,7 @@
 
 #include "engine/verify_copy.h"
 
+#include "engine/close_behind.h"
 #include "engine/copy_data.h"
 #include "engine/copy_holes.h"
 #include "engine/copy_permissions.h"
@@ -229,9 +230,9 @@ std::optional<copy_failure> safe_copy::write_temporary(const target_folder& fold
 std::optional<copy_failure> safe_copy::write_data(int to) {
     const data_pace pace = write_behind_ ? data_pace::durable : data_pace::reporting;
     if (std::error_code error = copy_file_data(source_fd_.get(), to, source_info_, events_, pace)) {
+        cancelled_ = error == std::errc::operation_canceled;
         copy_failure why =
-            failure_of(error == std::errc::operation_canceled ? copy_cause::cancelled
-                                                              : copy_cause::system_error);
+            failure_of(cancelled_ ? copy_cause::cancelled : copy_cause::system_error);
         why.error = error;
         return why;
     }
@@ -348,6 +349,9 @@ std::optional<copy_failure> safe_copy::take_in_place(const target_folder& folder
     if (failure) {
         remove_in_place(folder_fd_.get(), name, file.get());
         forget_for_signals();
+        if (cancelled_) {
+            close_behind(file.release()); // its name is gone: Cancel waits no longer
+        }
         return failure;
     }
     forget_for_signals();
@@ -376,6 +380,10 @@ void safe_copy::discard() {
     }
     forget_for_signals();
     temp_name_.clear();
+    // A cancelled copy's file bears no name now: Cancel waits no longer for its close.
+    if (cancelled_ && !closer_) {
+        close_behind(temp_fd_.release());
+    }
     close_all();
 }
 
@@ -386,6 +394,7 @@ void safe_copy::close_all() {
     }
     closer_ = nullptr;
     durable_ = false;
+    cancelled_ = false;
     verified_ = false;
     differs_.reset();
     verify_source_.clear();

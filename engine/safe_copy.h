@@ -127,7 +127,8 @@ private:
     signal_cleanup* kept_in_ = nullptr;
     signal_cleanup::entry cleanup_entry_;
     bool durable_ = false;
-    bool verified_ = false; // read back; differs_ says what that found
+    bool cancelled_ = false; // the data copy was cancelled: the file goes to close_behind
+    bool verified_ = false;  // read back; differs_ says what that found
     std::optional<copy_failure> differs_;
     std::string verify_source_;       // in place: the source the copy is compared with
     bool write_behind_ = false;       // the data goes to the disk while it is written

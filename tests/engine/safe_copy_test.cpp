@@ -154,14 +154,17 @@ TEST_P(SafeCopy, TheSignalCleanupRemovesTheTemporaryFile) {
 
 // Cancel pressed while a large file is being written: the copy stops at the next piece,
 // takes no name and leaves nothing behind, whatever the way; only the file's own line
-// tells of it, with the cause. A sparse source stops the same way between its pieces.
+// tells of it, with the cause. A sparse source stops the same way between its pieces, and
+// a copy that writes behind for the disk stops as one that leaves the data to the cache.
 TEST_P(SafeCopy, ACancelMidFileLeavesNothingAndSaysWhy) {
     struct row {
         const char* what;
         bool sparse;
+        bool durable;
     };
     const std::size_t mib = std::size_t{1} << 20;
-    for (const row& r : {row{"dense", false}, row{"sparse", true}}) {
+    for (const row& r : {row{"dense", false, true}, row{"sparse", true, true},
+                         row{"dense, not durable", false, false}}) {
         SCOPED_TRACE(r.what);
         fs::remove_all(to());
         fs::create_directory(to());
@@ -175,6 +178,7 @@ TEST_P(SafeCopy, ACancelMidFileLeavesNothingAndSaysWhy) {
         std::atomic<bool> cancel{false};
         copy_scope_settings settings;
         settings.cancelled = &cancel;
+        settings.durable = r.durable;
         const copy_scope cancelling(settings);
         std::uint64_t stopped_at = 0;
         std::uint64_t last_report = 0;
