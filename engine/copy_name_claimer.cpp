@@ -85,8 +85,11 @@ std::optional<copy_failure> copy_name_claimer::claim(const target_folder& at,
         }
     }
     take_result taken = take_result::name_in_use;
-    if (std::optional<copy_failure> failure = copy_.take_name(at, name, taken, !untested_)) {
-        return failure;
+    {
+        const std::unique_lock<std::mutex> giving = turn_.giving_name();
+        if (std::optional<copy_failure> failure = copy_.take_name(at, name, taken, !untested_)) {
+            return failure;
+        }
     }
     if (taken == take_result::taken) {
         turn_.named(at);

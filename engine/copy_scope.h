@@ -9,6 +9,7 @@
 
 #include "engine/copy_observer.h"
 #include "engine/copy_options.h"
+#include "engine/durable_names.h"
 
 #include <atomic>
 #include <optional>
@@ -39,6 +40,9 @@ struct copy_scope_settings {
     const std::atomic<bool>* cancelled = nullptr;
     // Where a run inside the scope leaves its figures when it ends (copy_options::stats).
     overlap_stats* stats = nullptr;
+    // Told before a durable run inside the scope puts the names it gave on stable storage
+    // (engine/durable_names.h); every scope's listener is told. Must outlive the scope.
+    durable_names_listener* before_names_durable = nullptr;
 };
 
 class copy_scope {

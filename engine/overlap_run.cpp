@@ -4,6 +4,7 @@
 #include "engine/copy_chunk.h"
 #include "engine/copy_events.h"
 #include "engine/copy_failure.h"
+#include "engine/durable_names.h"
 #include "platform/sync_folder.h"
 #include "platform/unique_fd.h"
 #include "state/mod_brimtag.h"
@@ -94,6 +95,10 @@ overlap_run::overlap_run(const copy_options& options)
     // flushes: the flushers then flush it and read it back while the run names others.
     limits.verify = options.verify;
     limits.durable = durable_ || options.verify;
+    // Each flush commits the names given before it: their record is synced first.
+    if (durable_) {
+        limits.before_names_durable = durable_names_listeners();
+    }
     pool_ = std::make_unique<prepared_copies>(limits);
     workers_ = workers;
     refill_ = std::max(1, (bound - workers - 1) / 2);
@@ -113,7 +118,8 @@ overlap_run::~overlap_run() {
         pool_.reset();
     }
     descriptors_of_runs -= descriptors_;
-    if (durable_) {
+    if (durable_ && !named_folders_.empty()) {
+        tell_names_to_become_durable();
         for (const std::string& path : named_folders_) {
             sync_named_folder(path);
         }
@@ -205,6 +211,10 @@ std::optional<prepared_copy> overlap_run::take_prepared() {
     std::optional<prepared_copy> taken = std::move(prepared_);
     prepared_.reset();
     return taken;
+}
+
+std::unique_lock<std::mutex> overlap_run::giving_name() {
+    return pool_ ? pool_->giving_name() : std::unique_lock<std::mutex>();
 }
 
 void overlap_run::named(const target_folder& folder) {

@@ -35,6 +35,7 @@ public:
     run_turn& turn(int index, const std::string& source, const struct stat& info);
 
     std::optional<prepared_copy> take_prepared() override;
+    std::unique_lock<std::mutex> giving_name() override;
     void named(const target_folder& folder) override;
     bool out_of_space() override;
     void close_prepared(int fd) override;

@@ -487,6 +487,13 @@ void prepared_copies::flush() {
                   [](const std::shared_ptr<job>& a, const std::shared_ptr<job>& b) {
                       return a->copy.index < b->copy.index;
                   });
+        // A name given once the listeners were told would be committed without its record:
+        // the run gives none until the flush is done.
+        std::unique_lock<std::mutex> names_held;
+        if (!group.empty() && !limits_.before_names_durable.empty()) {
+            names_held = std::unique_lock<std::mutex>(names_lock_);
+            tell_names_to_become_durable(limits_.before_names_durable);
+        }
         // One syncfs for each file system the group was written to (the target may have
         // moved to another during the run).
         std::vector<int> errors(group.size(), 0);
@@ -500,6 +507,9 @@ void prepared_copies::flush() {
                 found = synced.insert(synced.end(), {device, error});
             }
             errors[i] = found->second;
+        }
+        if (names_held.owns_lock()) {
+            names_held.unlock();
         }
         // The files to read back are shared out among the flushers, so that several reads
         // wait for the device at once; this one reads the first.
@@ -527,6 +537,11 @@ void prepared_copies::flush() {
             hand_over(*first, 0);
         }
     }
+}
+
+std::unique_lock<std::mutex> prepared_copies::giving_name() {
+    return limits_.before_names_durable.empty() ? std::unique_lock<std::mutex>()
+                                                : std::unique_lock<std::mutex>(names_lock_);
 }
 
 // A file of a flushed group, read from the device and compared with its source, unless

@@ -23,6 +23,7 @@
 // handed over on its own, so that the run names one file while the next are still read.
 
 #include "engine/copy_failure.h"
+#include "engine/durable_names.h"
 #include "engine/safe_copy.h"
 
 #include <atomic>
@@ -57,6 +58,9 @@ struct overlap_limits {
     // (engine/verify_copy.h) right after its flush, by the thread that flushed it, while
     // the run names the files before it. Wants durable.
     bool verify = false;
+    // Told before each flush (engine/durable_names.h), by the flusher: a flush commits the
+    // whole file system, with the names the run gave so far.
+    std::vector<durable_names_listener*> before_names_durable;
 };
 
 // The folder the copies of an offer are written into, held open by a descriptor of its
@@ -113,6 +117,10 @@ public:
     // takes no more offers: the run goes on one by one. False when nothing was in flight.
     bool stop();
 
+    // Held while the run gives a name: no flush told to the listeners of
+    // overlap_limits::before_names_durable starts meanwhile. Empty without listeners.
+    std::unique_lock<std::mutex> giving_name();
+
     // The most descriptors the overlap held at once.
     int peak_descriptors() const;
     // How long take() waited for work not yet done, in all.
@@ -149,6 +157,8 @@ private:
     int being_closed_ = 0; // out of to_close_, their close() under way
     // What the flushers share: the files written and not yet in a flush.
     std::mutex flush_lock_;
+    // The run giving a name, or a flush with the listeners told before it.
+    std::mutex names_lock_;
     std::condition_variable flush_wanted_;
     std::vector<std::shared_ptr<job>> to_flush_;
     std::deque<std::shared_ptr<job>> to_read_back_; // flushed, in list order

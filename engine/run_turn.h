@@ -8,6 +8,7 @@
 #include "engine/prepared_copies.h"
 #include "engine/target_folder.h"
 
+#include <mutex>
 #include <optional>
 #include <string_view>
 
@@ -24,6 +25,11 @@ public:
     // is none. The copy takes it over when the folder of the first free name is the one it
     // was written in, on the unnamed way, and writes the data itself otherwise.
     virtual std::optional<prepared_copy> take_prepared() = 0;
+    // Held while the copy takes its name and the observers hear of it: a run whose flushes
+    // make names durable on other threads keeps them from doing so meanwhile, so that what
+    // records the names (engine/durable_names.h) holds every name a flush commits. Empty
+    // where nothing else makes names durable.
+    virtual std::unique_lock<std::mutex> giving_name() { return {}; }
     // The copy has received its name in that folder.
     virtual void named(const target_folder& folder) = 0;
     // The copy failed for want of space: true when the run freed space that files written

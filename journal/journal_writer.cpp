@@ -168,6 +168,7 @@ bool journal_writer::enter_folder(const std::string& folder_path, int folder_fd,
 
 bool journal_writer::start() {
     started_ = true;
+    const std::lock_guard<std::mutex> hold(sync_lock_);
     std::string problem;
     folder_fd_ = open_journal_folder_to_write(folder_, problem);
     if (!folder_fd_.is_open()) {
@@ -207,6 +208,42 @@ void journal_writer::append(const std::string& text) {
         done += static_cast<std::size_t>(wrote);
     }
     written_ += static_cast<off_t>(text.size());
+    lines_end_.store(written_, std::memory_order_release);
+}
+
+void journal_writer::sync_lines() {
+    if (!durable_) {
+        return;
+    }
+    const std::lock_guard<std::mutex> hold(sync_lock_);
+    if (!journal_fd_.is_open() || sync_failed()) {
+        return;
+    }
+    sync_written();
+}
+
+// The lines written whole so far, then the journal's folder once; with sync_lock_ held.
+// Why the journal could not be synced is kept for finish to tell.
+void journal_writer::sync_written() noexcept {
+    const off_t upto = lines_end_.load(std::memory_order_acquire);
+    if (upto > synced_to_) {
+        if (::fdatasync(journal_fd_.get()) != 0) {
+            const int error = errno;
+            try {
+                sync_failure_ = "the journal " + quoted_for_display(path_) + " cannot be synced (" +
+                                std::strerror(error) + ")";
+            } catch (...) {
+                sync_failure_.clear();
+                sync_out_of_memory_ = true;
+            }
+            return;
+        }
+        synced_to_ = upto;
+    }
+    if (!folder_synced_) {
+        folder_synced_ = true;
+        folder_sync_error_ = sync_folder(folder_fd_.get());
+    }
 }
 
 void journal_writer::finish() {
@@ -217,6 +254,7 @@ void journal_writer::finish() {
     if (!journal_fd_.is_open()) {
         return;
     }
+    const off_t lines_end = written_;
     if (!failed_) {
         try {
             append(journal_end_line());
@@ -224,13 +262,19 @@ void journal_writer::finish() {
             fail_out_of_memory();
         }
     }
+    const std::lock_guard<std::mutex> hold(sync_lock_);
     if (durable_) {
-        if (::fsync(journal_fd_.get()) != 0 && !failed_) {
-            fail("the journal " + quoted_for_display(path_) + " cannot be synced (" +
-                 std::strerror(errno) + ")");
+        // "end" alone is not worth a flush of its own (see the header).
+        if (synced_to_ < lines_end && !sync_failed()) {
+            sync_written();
         }
-        if (const std::error_code error = sync_folder(folder_fd_.get())) {
-            copy_events({}, 0, 0).folder_not_synced(folder_, error);
+        if (sync_out_of_memory_) {
+            fail_out_of_memory();
+        } else if (!sync_failure_.empty()) {
+            fail(std::move(sync_failure_));
+        }
+        if (folder_sync_error_) {
+            copy_events({}, 0, 0).folder_not_synced(folder_, folder_sync_error_);
         }
     }
     journal_fd_.reset();

@@ -4,19 +4,27 @@
 // The journal of one run, written as the run goes (journal_format.h). Nothing is written
 // until the first file has taken its name; then each file is appended by one write of its
 // own straight after it took its name, so no buffer of ours holds what a kill would lose,
-// and a journal never names a file before the run made it. The end of the run writes "end"
-// and, for a run whose copies are put on stable storage, syncs the journal and its folder:
-// a run that leaves its copies to the system's own pace (--no-sync) leaves its journal so
-// too, and pays no flush for it. A journal that cannot be written never stops the run: the writer
-// stops, keeps the lines written so far whole, and hands out why once.
+// and a journal never names a file before the run made it. In a run whose copies are put
+// on stable storage, the lines written so far are synced (and the journal's folder, once,
+// for the new journal) each time the run is about to put its names there (sync_lines):
+// a power cut never leaves a name on the disk that the journal lacks. The end of the run
+// writes "end", synced with the lines still unsynced if there are any; one that follows
+// lines already synced is left to the system's pace, as a journal that lost it reads as
+// a stopped run's, whose files are all there to undo. A run that leaves its copies to the
+// system's own pace (--no-sync) leaves its journal so too, and pays no flush for it. A journal that
+// cannot be written never stops the run: the writer stops, keeps the lines written so far whole,
+// and hands out why once.
 
 #include "journal/file_identity.h"
 #include "journal/journal_format.h"
 #include "platform/unique_fd.h"
 
+#include <atomic>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <system_error>
 
 namespace brimtag {
 
@@ -46,8 +54,13 @@ public:
     void record_partial(const std::string& folder_path, int folder_fd, dev_t folder_device,
                         ino_t folder_inode, const std::string& name, const struct stat& file);
 
-    // "end", then the journal and its folder synced when durable; later records are left
-    // out.
+    // When durable: the lines written so far put on stable storage, and the journal's
+    // folder with the journal's name the first time; nothing when they are there already.
+    // Safe from any thread while the run records.
+    void sync_lines();
+
+    // "end", then, when durable, what sync_lines has not synced yet; later records are
+    // left out.
     void finish();
 
     // Why the journal could not be written, given out once, so that a run says it once;
@@ -68,6 +81,8 @@ private:
     void append(const std::string& text);
     void fail(std::string why);
     void fail_out_of_memory() noexcept;
+    void sync_written() noexcept;
+    bool sync_failed() const { return sync_out_of_memory_ || !sync_failure_.empty(); }
 
     std::string folder_;
     bool durable_;
@@ -75,6 +90,15 @@ private:
     unique_fd folder_fd_;
     unique_fd journal_fd_;
     off_t written_ = 0;
+    // What sync_lines may see of the run's thread: the journal while it is open, the
+    // bytes written whole, those synced, and why a sync failed (told by finish).
+    std::mutex sync_lock_;
+    std::atomic<off_t> lines_end_{0};
+    off_t synced_to_ = 0;
+    bool folder_synced_ = false;
+    std::string sync_failure_;
+    bool sync_out_of_memory_ = false;
+    std::error_code folder_sync_error_;
     bool started_ = false;
     bool finished_ = false;
     bool failed_ = false;

@@ -17,6 +17,13 @@ journaled_run::journaled_run(std::string journal_folder)
     innermost_run = this;
 }
 
+copy_scope_settings journaled_run::settings_for(recorder& recorder, syncer& syncer) {
+    copy_scope_settings settings;
+    settings.observer = &recorder;
+    settings.before_names_durable = &syncer;
+    return settings;
+}
+
 journaled_run::~journaled_run() {
     innermost_run = outer_;
 }

@@ -37,10 +37,24 @@ private:
         journaled_run& run_;
     };
 
+    // Syncs the journal before any run inside the scope makes its names durable, a nested
+    // run's too: its folder's sync carries this run's names in that folder along.
+    class syncer : public durable_names_listener {
+    public:
+        explicit syncer(journal_writer& writer) : writer_(writer) {}
+        void names_to_become_durable() override { writer_.sync_lines(); }
+
+    private:
+        journal_writer& writer_;
+    };
+
+    static copy_scope_settings settings_for(recorder& recorder, syncer& syncer);
+
     journal_writer writer_;
     recorder recorder_{*this};
+    syncer syncer_{writer_};
     const journaled_run* outer_;
-    copy_scope scope_{&recorder_};
+    copy_scope scope_{settings_for(recorder_, syncer_)};
 };
 
 } // namespace brimtag

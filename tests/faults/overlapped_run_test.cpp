@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <set>
+#include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -226,8 +229,106 @@ protected:
         EXPECT_EQ(temporaries, 0);
     }
 
+    // Lets the run go on until the target holds a hundred entries (or the run ended), then
+    // freezes it.
+    static void stop_after_names(running_program& running, const std::string& target) {
+        const auto give_up = steady_clock::now() + std::chrono::seconds(60);
+        std::size_t named = 0;
+        while (named < 100 && steady_clock::now() < give_up && !running.wait_for(milliseconds(0))) {
+            named = 0;
+            std::error_code error;
+            for (auto it = fs::directory_iterator(target, error);
+                 !error && it != fs::directory_iterator(); ++it) {
+                ++named;
+            }
+        }
+        running.signal(SIGSTOP);
+    }
+
     std::string image_;
 };
+
+// The composed names in the folder.
+std::set<std::string> composed_names(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(".brimtag-", 0) != 0) {
+            names.insert(name);
+        }
+    }
+    return names;
+}
+
+// The names of the file lines of every journal in the folder (the test's names need no
+// escapes).
+std::set<std::string> journaled_names(const std::string& journals) {
+    std::set<std::string> names;
+    std::error_code error;
+    for (auto it = fs::directory_iterator(journals, error);
+         !error && it != fs::directory_iterator(); ++it) {
+        std::istringstream lines(read_file(it->path().string()));
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("file ", 0) == 0) {
+                names.insert(line.substr(5, line.find(' ', 5) - 5));
+            }
+        }
+    }
+    return names;
+}
+
+// The journal on a file system of its own, cut off with the target's in the middle of a
+// run: each flush of a group of copies commits the names given before it on the target,
+// and the journal lines of those names must already be on the journal's disk.
+TEST_F(PowerCut, InTheMiddleOfARunLeavesNoNameTheJournalLacks) {
+    const std::string state_image = work("state.img");
+    write_file(state_image, "");
+    fs::resize_file(state_image, std::uintmax_t{32} << 20);
+    ASSERT_TRUE(run_tool({"mkfs.ext4", "-q", "-F", state_image}, state_image + ".log"));
+    const std::string target = work("disk/dst");
+    ::setenv("XDG_STATE_HOME", work("state").c_str(), 1);
+    struct stat before_cut {};
+    {
+        // Nothing is committed on its own for a minute: only what the run syncs is on the
+        // disks when they are copied.
+        ext4_image disk(image_, work("disk"), "commit=60");
+        ext4_image state(state_image, work("state"), "commit=60");
+        if (!disk.mounted() || !state.mounted()) {
+            GTEST_SKIP() << "the loop devices could not be set up or mounted";
+        }
+        ASSERT_EQ(::stat(target.substr(0, target.rfind('/')).c_str(), &before_cut), 0);
+        fs::create_directories(target);
+        running_program running = start(arguments(target, {}), brimtag_executable());
+        ASSERT_TRUE(running.started());
+        stop_after_names(running, target);
+        fs::copy_file(image_, work("disk-cut.img"));
+        fs::copy_file(state_image, work("state-cut.img"));
+        running.signal(SIGKILL);
+        running.wait_for(std::chrono::seconds(30));
+    }
+    // Both disks as the cut left them, at the same places, in the same order.
+    ext4_image disk(work("disk-cut.img"), work("disk"), "rw");
+    ext4_image state(work("state-cut.img"), work("state"), "rw");
+    ASSERT_TRUE(disk.mounted() && state.mounted()) << "the copies of the disks do not mount";
+    const std::set<std::string> on_disk =
+        fs::exists(target) ? composed_names(target) : std::set<std::string>();
+    const std::set<std::string> journaled = journaled_names(work("state/BrimTag"));
+    ASSERT_FALSE(on_disk.empty()) << "no flush committed a name before the cut";
+    for (const std::string& name : on_disk) {
+        EXPECT_EQ(journaled.count(name), 1U) << name << " is on the disk but not in the journal";
+    }
+    std::printf("figure: power cut in the middle of a journaled run: %zu names on the disk, %zu "
+                "in the journal\n",
+                on_disk.size(), journaled.size());
+    // The undo knows a file by its device too: the disk must come back as the same one.
+    struct stat after_cut {};
+    ASSERT_EQ(::stat(work("disk").c_str(), &after_cut), 0);
+    if (after_cut.st_dev != before_cut.st_dev) {
+        GTEST_SKIP() << "the disk came back on another loop device: the undo is not tried";
+    }
+    EXPECT_TRUE(run_batch({"--undo"}).exited_with(0));
+    EXPECT_TRUE(composed_names(target).empty());
+}
 
 TEST_F(PowerCut, InTheMiddleOfARunLeavesEveryNameWholeOrAbsent) {
     int complete = 0;
@@ -242,18 +343,8 @@ TEST_F(PowerCut, InTheMiddleOfARunLeavesEveryNameWholeOrAbsent) {
         fs::create_directories(target);
         running_program running = start(arguments(target, {}), brimtag_executable());
         ASSERT_TRUE(running.started());
-        const auto give_up = steady_clock::now() + std::chrono::seconds(60);
-        std::size_t named = 0;
-        while (named < 100 && steady_clock::now() < give_up && !running.wait_for(milliseconds(0))) {
-            named = 0;
-            std::error_code error;
-            for (auto it = fs::directory_iterator(target, error);
-                 !error && it != fs::directory_iterator(); ++it) {
-                ++named;
-            }
-        }
+        stop_after_names(running, target);
         // Frozen in the middle; the journal's next commit takes what the run did so far.
-        running.signal(SIGSTOP);
         std::this_thread::sleep_for(milliseconds(2500));
         check_snapshot(complete);
         running.signal(SIGKILL);
