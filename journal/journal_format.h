@@ -14,14 +14,15 @@
 //                                  follows once it is whole
 //   folder <folder>                the files after it went into another folder (the
 //                                  target folder was changed while the run went on)
-//   end                            the run ended and its journal reached the disk
+//   end                            the run ended
 //
 // Folders are absolute paths of the folder itself, without symlinks, "." or ".."; names
 // are plain names inside it. Both are written with every byte outside "!" to "~", and
 // every "%", as %XX (two capital hex digits), so any name a file system can hold fits in
 // one field and a line splits at its single spaces. A journal without "end" is one of a
-// run that was killed; every file line in it still names a file the run created, as a
-// line is written only after its file has taken its name.
+// run that was killed, or one whose "end" a power cut took (a durable run syncs its lines
+// before their names, not the "end" after them); every file line in it still names a
+// file the run created, as a line is written only after its file has taken its name.
 //
 // Version 1 had no change and birth times in its file lines (six fields); such journals
 // are still read, and their files compared by what they hold (file_identity.h).
