@@ -23,6 +23,7 @@ protected:
         window_test::SetUp();
         for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
             write_file(source_ / name, name);
+            write_file(target_ / name, name);
         }
         write_saved_folders("1");
         show_window();
@@ -93,7 +94,10 @@ protected:
                               static_cast<control*>(form().file_From.get()),
                               static_cast<control*>(form().file_To.get())}) {
             auto* view = static_cast<QAbstractItemView*>(list->widget());
-            const int row = view->fontMetrics().height();
+            // The row as the list lays it out: a row that keeps its underscores whole is
+            // taller than the font's height.
+            ASSERT_GT(view->model()->rowCount(), 0) << list->name();
+            const int row = view->sizeHintForRow(0);
             ASSERT_GT(row, 0) << list->name();
             EXPECT_GE(view->viewport()->height(), 2 * row)
                 << size << ": " << list->name() << " shows less than two rows";

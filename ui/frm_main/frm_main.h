@@ -194,6 +194,7 @@ private:
     bool arrange_steps();
     // Before a layout pass: the heights of the rows for the window's client height.
     void fit_panes_to_height();
+    int fewest_pane_height();
     // After the panes are placed: the attribute boxes across the source pattern pane, the
     // copy button on the vertical bar.
     void fit_controls_to_panes();
