@@ -101,6 +101,12 @@ protected:
             ASSERT_GT(row, 0) << list->name();
             EXPECT_GE(view->viewport()->height(), 2 * row)
                 << size << ": " << list->name() << " shows less than two rows";
+            // A list made shorter keeps its current row (a folder list's open folder) in view.
+            if (view->currentIndex().isValid()) {
+                const QRect current = view->visualRect(view->currentIndex());
+                EXPECT_TRUE(current.top() >= 0 && current.bottom() < view->viewport()->height())
+                    << size << ": " << list->name() << " hides its current row";
+            }
         }
     }
 };

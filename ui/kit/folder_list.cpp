@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QStyle>
 
 namespace brimtag {
@@ -96,6 +97,14 @@ protected:
             return;
         }
         QListView::keyPressEvent(event);
+    }
+    // A list made shorter (a small screen, the bar between the panes) keeps the open folder
+    // in view: a list scrolls to its current row only when the row changes.
+    void resizeEvent(QResizeEvent* event) override {
+        QListView::resizeEvent(event);
+        if (currentIndex().isValid()) {
+            scrollTo(currentIndex());
+        }
     }
     void dragEnterEvent(QDragEnterEvent* event) override { event->acceptProposedAction(); }
     void dragMoveEvent(QDragMoveEvent* event) override { event->acceptProposedAction(); }
