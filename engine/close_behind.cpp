@@ -24,12 +24,17 @@ public:
     }
 
     void take(int fd) {
-        {
+        try {
             const std::lock_guard<std::mutex> hold(lock_);
-            waiting_.push_back(fd);
             if (!thread_.joinable()) {
                 thread_ = std::thread([this] { run(); });
             }
+            waiting_.push_back(fd);
+        } catch (...) {
+            // No thread or no room for one more: the file is closed here, as it was
+            // before a cancelled copy's close went behind.
+            ::close(fd);
+            return;
         }
         more_.notify_one();
     }

@@ -28,8 +28,7 @@ bool copy_name_claimer::adopt(const target_folder& at, copy_way strongest) {
     }
     const auto size = static_cast<std::uint64_t>(prepared_->made.source.st_size);
     run_turn& turn = turn_;
-    copy_.adopt_unnamed(prepared_->made.fd, at.path(), prepared_->made.created_mode,
-                        prepared_->made.file, prepared_->durable,
+    copy_.adopt_unnamed(prepared_->made.fd, at.path(), prepared_->made.file, prepared_->durable,
                         [&turn](int fd) { turn.close_prepared(fd); });
     if (prepared_->read_back) {
         copy_.read_back_already(std::move(prepared_->differs));

@@ -66,14 +66,12 @@ acl_outcome keep_metadata(int from, int fd, const struct stat& source, const str
 
 } // namespace
 
-void safe_copy::adopt_unnamed(int fd, const std::string& folder, mode_t created_mode,
-                              const struct stat& file, bool durable,
-                              std::function<void(int)> closer) {
+void safe_copy::adopt_unnamed(int fd, const std::string& folder, const struct stat& file,
+                              bool durable, std::function<void(int)> closer) {
     discard();
     temp_fd_.reset(fd);
     folder_ = folder;
     way_ = copy_way::unnamed_file;
-    created_mode_ = created_mode;
     file_info_ = file;
     file_info_known_ = true;
     durable_ = durable;
@@ -126,8 +124,7 @@ unnamed_answer write_unnamed_copy(const std::string& source, int folder_fd, std:
     if (size > largest || source_has_holes(from.get(), info)) {
         return unnamed_answer::at_its_turn;
     }
-    const mode_t mode = info.st_mode & 0777;
-    unique_fd to(create_unnamed(folder_fd, mode));
+    unique_fd to(create_unnamed(folder_fd, info.st_mode & 0777));
     if (!to.is_open()) {
         error = std::error_code(errno, std::system_category());
         return unnamed_unsupported(errno) ? unnamed_answer::unsupported : unnamed_answer::failed;
@@ -154,7 +151,7 @@ unnamed_answer write_unnamed_copy(const std::string& source, int folder_fd, std:
     }
     // The source as it was before the read: its turn compares it with this, so that a
     // source written or grown meanwhile is copied afresh at its turn.
-    made = unnamed_copy{to.release(), info, mode, file, acl_refused};
+    made = unnamed_copy{to.release(), info, file, acl_refused};
     return unnamed_answer::made;
 }
 
@@ -207,11 +204,9 @@ std::optional<copy_failure> safe_copy::write_temporary(const target_folder& fold
     // unnamed file can only be reached through this process's descriptors, so it may bear
     // the source's bits from the start; a hidden name is kept to its owner until renamed.
     if (way_ == copy_way::unnamed_file) {
-        created_mode_ = source_info_.st_mode & 0777;
-        temp_fd_.reset(create_unnamed(folder.fd(), created_mode_));
+        temp_fd_.reset(create_unnamed(folder.fd(), source_info_.st_mode & 0777));
     } else {
-        created_mode_ = source_info_.st_mode & 0600;
-        temp_fd_.reset(create_hidden(folder_fd_.get(), created_mode_, temp_name_));
+        temp_fd_.reset(create_hidden(folder_fd_.get(), source_info_.st_mode & 0600, temp_name_));
         if (temp_fd_.is_open()) {
             keep_for_signals(temp_name_);
         }
@@ -323,8 +318,7 @@ int safe_copy::take_with_temporary(const target_folder& folder, const std::strin
 
 std::optional<copy_failure> safe_copy::take_in_place(const target_folder& folder,
                                                      const std::string& name, take_result& result) {
-    created_mode_ = source_info_.st_mode & 0600;
-    unique_fd file(create_in_place(folder_fd_.get(), name, created_mode_));
+    unique_fd file(create_in_place(folder_fd_.get(), name, source_info_.st_mode & 0600));
     if (!file.is_open()) {
         // A name taken between the entry test and here counts as taken, as on every way.
         return errno == EEXIST

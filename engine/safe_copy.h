@@ -57,8 +57,8 @@ public:
     // name, its descriptor goes to `closer` rather than being closed here: the thread that
     // takes the names has no time to spare.
     // `file` is the status the worker read of the file once it was created.
-    void adopt_unnamed(int fd, const std::string& folder, mode_t created_mode,
-                       const struct stat& file, bool durable, std::function<void(int)> closer);
+    void adopt_unnamed(int fd, const std::string& folder, const struct stat& file, bool durable,
+                       std::function<void(int)> closer);
 
     // Puts the prepared file's data and metadata on stable storage, so that the name it
     // receives never names less than the whole copy after a power cut. Nothing to do in
@@ -118,7 +118,6 @@ private:
                           // the search has let go of its own
     std::string folder_;
     std::string temp_name_;    // the hidden name; empty for an unnamed file
-    mode_t created_mode_ = 0;  // the bits the file was created with
     struct stat file_info_ {}; // the file's status, read once it was created
     bool file_info_known_ = false;
     // The file a signal must not leave behind, kept for the handler of whoever installed
@@ -140,9 +139,8 @@ private:
 // with the thread of the run, one file at a time, so that a kill leaves at most one hidden
 // file).
 struct unnamed_copy {
-    int fd = -1;           // the unnamed file, data and metadata written
-    struct stat source {}; // the source as it was before its data was read
-    mode_t created_mode = 0;
+    int fd = -1;              // the unnamed file, data and metadata written
+    struct stat source {};    // the source as it was before its data was read
     struct stat file {};      // the unnamed file, once created
     bool acl_refused = false; // the folder took no ACL for it: its group bits were narrowed
 };
