@@ -29,7 +29,9 @@
 #   taken  the 10,000 files of small, the first 10 names of each taken: brimtag
 #          --no-sync <= 1.10 x cp -n of the same files into an empty folder, brimtag
 #          <= 1.10 x (cp -n, then sync -f) into an empty folder
-#   memory peak memory of the 100,000-file run against a run of 10 files: <= 1.5 x
+#   memory peak memory of the 100,000-file run against a run of 10 files: <= 1.5 x; beside
+#          it the floor, a program that only holds the same arguments (true), and how many
+#          bytes a file brimtag keeps beyond them (the list of sources is most of it)
 #   photos 1,000 JPEGs of 1 MiB, each with a capture date of its own: -t5 (each photo's
 #          EXIF read for its name) <= 1.3 x -t3 (one stamp of the start) on the same files
 #   verify brimtag --verify (each copy read back from the disk and compared with its
@@ -445,7 +447,7 @@ case_one() {
 case_memory() {
     [ -d "$fs/tiny" ] || make_files "$fs/tiny" 100000 1024
     cd "$fs/tiny"
-    local sources=(f*.d) m_many=() m_ten=() round
+    local sources=(f*.d) m_many=() m_ten=() f_many=() f_ten=() round
     peak_kib() { # command... ; prints the peak resident set in KiB
         /usr/bin/time -f '%M' -o "$fs/rss" "$@" >/dev/null || say "warning: $1 failed"
         cat "$fs/rss"
@@ -455,8 +457,12 @@ case_memory() {
         m_many+=("$(peak_kib "$brimtag" -f2 "-p$fs/dst" "${sources[@]}")")
         rm -rf "$fs/dst" && mkdir "$fs/dst" && sync -f "$fs"
         m_ten+=("$(peak_kib "$brimtag" -f2 "-p$fs/dst" "${sources[@]:0:10}")")
+        # The floor: a program that does nothing but hold the same arguments.
+        f_many+=("$(peak_kib true "${sources[@]}")")
+        f_ten+=("$(peak_kib true "${sources[@]:0:10}")")
         say "  $kind memory, round $((round + 1)) of $runs: 100,000 files ${m_many[-1]} KiB," \
-            "10 files ${m_ten[-1]} KiB"
+            "10 files ${m_ten[-1]} KiB; true with the same arguments ${f_many[-1]} and" \
+            "${f_ten[-1]} KiB"
     done
     cd "$fs"
     rm -rf "$fs/dst"
@@ -467,6 +473,15 @@ case_memory() {
     line "%-6s %-22s 100,000 files %8.0f KiB   10 files %8.0f KiB   ratio %s (target <= 1.5) %s" \
         "$kind" "peak memory" "$mm" "$mt" "$r" \
         "$(awk -v r="$r" 'BEGIN { print (r <= 1.5 ? "met" : "MISSED") }')"
+    local fm ft
+    fm=$(median "${f_many[@]}")
+    ft=$(median "${f_ten[@]}")
+    line "%-6s %-22s the arguments alone (true): %.0f KiB against %.0f KiB, ratio %s; brimtag's" \
+        "$kind" "  floor" "$fm" "$ft" "$(awk -v a="$fm" -v b="$ft" 'BEGIN { printf "%.3f", a / b }')"
+    line "%-6s %-22s own growth %s KiB, %s bytes a file beyond the arguments" "$kind" "" \
+        "$(awk -v a="$mm" -v b="$mt" 'BEGIN { printf "%.0f", a - b }')" \
+        "$(awk -v a="$mm" -v b="$mt" -v c="$fm" -v d="$ft" \
+            'BEGIN { printf "%.0f", ((a - b) - (c - d)) * 1024 / 100000 }')"
 }
 # Photos: the JPEG the metadata library wrote for the fuzz target's seeds, each with a
 # capture date of its own (a second apart), filled up to 1 MiB after its end.

@@ -44,6 +44,11 @@ shown_after() {
     local source="$1" target="$2" folder="$work/program"
     rm -rf "$folder" && mkdir -p "$folder"
     cp "$program" "$folder/brimtag"
+    # A copy of a build's program finds its libraries beside it, as a portable copy does.
+    local library
+    for library in "$(dirname "$program")"/brimtag-*.so; do
+        [[ -e "$library" ]] && cp "$library" "$folder/"
+    done
     printf '[BrimTag]\nPath_From=%s\nPath_To=%s\n' "$source" "$target" >"$folder/brimtag.ini"
     local start end pid mask line
     start=$(now_ns)
