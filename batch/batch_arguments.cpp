@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/batch_arguments.h"
 
+#include "batch/file_answers.h"
+
 #include "engine/copy_engine.h"
 #include "engine/file_tests.h"
 #include "platform/yield.h"
 #include "state/mod_brimtag.h"
 #include "text/display_text.h"
 #include "text/integer_part.h"
-#include "text/str_helpers.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -230,23 +231,20 @@ reading apply_target_folder(std::string_view argument, const std::string& folder
     return ignore(argument, shown + " is not a folder", !option_like);
 }
 
-reading apply_file(std::string_view argument, const ignoring& ignore) {
-    std::string path(argument);
-    std::error_code error;
-    struct stat info {};
-    const test_answer answer = file_test(path, error, info);
-    if (answer == test_answer::present) {
-        va_var_FileList.append(std::move(path));
+reading apply_file(std::string_view argument, const file_answer& found, const ignoring& ignore) {
+    if (found.answer == test_answer::present) {
+        va_var_FileList.append(std::string(argument));
         return go_on;
     }
-    if (answer == test_answer::unanswered) {
-        return unanswered(path, error);
+    if (found.answer == test_answer::unanswered) {
+        return unanswered(std::string(argument), found.error);
     }
-    if (error) {
-        return ignore(argument, error.value() == ENOENT ? std::string("no such file")
-                                                        : escaped_for_display(error.message()));
+    if (found.error) {
+        return ignore(argument, found.error.value() == ENOENT
+                                    ? std::string("no such file")
+                                    : escaped_for_display(found.error.message()));
     }
-    return ignore(argument, S_ISDIR(info.st_mode) ? "a folder, not a file" : "not a regular file");
+    return ignore(argument, found.folder ? "a folder, not a file" : "not a regular file");
 }
 
 // Only "-" starts an option: "/" starts every absolute path on this system.
@@ -266,16 +264,28 @@ reading apply_option(std::string_view option, const ignoring& ignore) {
     }
 }
 
+// An argument that is empty or all spaces names nothing.
+bool is_blank(std::string_view argument) {
+    return argument.find_first_not_of(' ') == std::string_view::npos;
+}
+
+// An argument that is no option names a file.
+bool names_file(std::string_view argument) {
+    return !is_blank(argument) && argument.front() != '-';
+}
+
 // An argument is used exactly as it arrived: a file name may begin or end with spaces.
-// Only an argument that is empty or all spaces is passed over, as a quoted blank is.
-reading handle_argument(std::string_view argument, const ignoring& ignore) {
-    if (trim_spaces(argument).empty()) {
+// Only an argument that is empty or all spaces is passed over, as a quoted blank is. The
+// answer of a file's test is taken at its turn, wherever it was tested.
+reading handle_argument(std::string_view argument, std::size_t position, file_answers& answers,
+                        const ignoring& ignore) {
+    if (is_blank(argument)) {
         return go_on;
     }
     if (argument.front() == '-') {
         return apply_option(argument, ignore);
     }
-    return apply_file(argument, ignore);
+    return apply_file(argument, answers.take(position, argument), ignore);
 }
 
 // Reads every argument that is not passed over, as read_batch_arguments says.
@@ -289,12 +299,21 @@ bool read_all(const Arguments& arguments, PassedOver passed_over, std::string* w
         reset_naming_options();
         // At most one file of the list for each argument: the list of a long command line
         // is built in place, at its size.
-        va_var_FileList.reserve_more(std::size(arguments));
-        for (const std::string_view argument : arguments) {
+        const std::size_t count = std::size(arguments);
+        va_var_FileList.reserve_more(count);
+        const auto file_at = [&arguments, passed_over](std::size_t position) {
+            const std::string_view argument = arguments[position];
+            return !passed_over(argument) && names_file(argument)
+                       ? std::optional<std::string_view>(argument)
+                       : std::nullopt;
+        };
+        file_answers answers(count, file_at, file_answers::helpers_for(count));
+        for (std::size_t position = 0; position < count; ++position) {
+            const std::string_view argument = arguments[position];
             if (passed_over(argument)) {
                 continue;
             }
-            if (const reading stop = handle_argument(argument, ignore)) {
+            if (const reading stop = handle_argument(argument, position, answers, ignore)) {
                 if (why_stopped != nullptr) {
                     *why_stopped = *stop;
                 }

@@ -241,6 +241,128 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.name);
     });
 
+// A line said of an argument that does not apply.
+struct said {
+    std::string argument;
+    std::string why;
+    bool operator==(const said&) const = default;
+};
+
+void PrintTo(const said& line, std::ostream* out) {
+    *out << line.argument << ": " << line.why;
+}
+
+// A list long enough for its file tests to be made ahead by several threads: each
+// argument still gets its own answer, said in list order, and a test that cannot answer
+// stops the reading there, whatever was tested beyond it.
+class LongArgumentList : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::isolate_environment(home_);
+        reset_program_state();
+        Init_Tables();
+        ::mkfifo((work_ / "fifo").c_str(), 0600);
+    }
+    void TearDown() override { reset_program_state(); }
+
+    // Reads the arguments; the lines said go to `lines`.
+    bool read(const texts& arguments, std::vector<said>& lines, std::string* why_stopped) const {
+        return read_batch_arguments(arguments, why_stopped, [&lines](const ignored_argument& a) {
+            lines.push_back({std::string(a.argument), a.why});
+        });
+    }
+
+    testing::temp_folder home_;
+    testing::temp_folder work_;
+};
+
+TEST_F(LongArgumentList, EachArgumentIsAnsweredInItsTurn) {
+    // One argument of each kind after the other, every path its own: an answer given to
+    // the wrong argument shows in the list or in the lines.
+    texts arguments;
+    texts files;
+    std::vector<said> expected;
+    int figure = 1;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string n = std::to_string(i);
+        switch (i % 7) {
+        case 0:
+            arguments.push_back(work_ / ("file" + n));
+            testing::write_file(arguments.back(), n);
+            files.push_back(arguments.back());
+            break;
+        case 1:
+            arguments.push_back(work_ / ("missing" + n));
+            expected.push_back({arguments.back(), "no such file"});
+            break;
+        case 2:
+            arguments.push_back(work_ / ("folder" + n));
+            std::filesystem::create_directory(arguments.back());
+            expected.push_back({arguments.back(), "a folder, not a file"});
+            break;
+        case 3:
+            arguments.push_back(work_ / (i % 2 == 0 ? "fifo" : "file0/x"));
+            expected.push_back(
+                {arguments.back(), i % 2 == 0 ? "not a regular file" : "Not a directory"});
+            break;
+        case 4:
+            arguments.push_back("-f" + n);
+            figure = i;
+            break;
+        case 5:
+            arguments.push_back("-fx" + n);
+            expected.push_back(
+                {arguments.back(), "the counter width 'x" + n + "' is not a number"});
+            break;
+        default:
+            arguments.push_back(std::string(i % 2, ' '));
+            break;
+        }
+    }
+    std::vector<said> lines;
+    EXPECT_TRUE(read(arguments, lines, nullptr));
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(file_list(), files);
+    EXPECT_EQ(va_num_AddText_Figure, figure);
+}
+
+TEST_F(LongArgumentList, AnUnansweredTestStopsTheReadingThere) {
+    if (testing::running_as_root()) { // root searches every folder whatever its mode
+        testing::run_as_unprivileged_user();
+        return;
+    }
+    const std::string closed = work_ / "closed";
+    testing::write_file(closed + "/h.txt", "h");
+    ::chmod(closed.c_str(), 0);
+    texts arguments;
+    texts files;
+    std::vector<said> expected;
+    for (int i = 0; i < 4000; ++i) {
+        const std::string n = std::to_string(i);
+        if (i == 1500) {
+            arguments.push_back(closed + "/h.txt");
+        } else if (i % 2 == 0) {
+            arguments.push_back(work_ / ("file" + n));
+            testing::write_file(arguments.back(), n);
+            if (i < 1500) {
+                files.push_back(arguments.back());
+            }
+        } else {
+            arguments.push_back(work_ / ("missing" + n));
+            if (i < 1500) {
+                expected.push_back({arguments.back(), "no such file"});
+            }
+        }
+    }
+    std::vector<said> lines;
+    std::string why;
+    EXPECT_FALSE(read(arguments, lines, &why));
+    EXPECT_EQ(why, "cannot tell whether '" + closed + "/h.txt' exists: Permission denied");
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(file_list(), files);
+    ::chmod(closed.c_str(), 0700);
+}
+
 TEST(BatchArgumentsReset, ResetsTheNamingOptionsOnly) {
     testing::temp_folder home;
     testing::isolate_environment(home);
