@@ -58,8 +58,15 @@ bool at_most_one_file(std::span<const char* const> arguments) {
 // A batch raises its soft descriptor limit towards this, and may keep a quarter of it in
 // flight: nothing in a batch waits with select() while its copies are in flight (a result
 // box opens only once they are all closed).
-constexpr unsigned long batch_descriptor_limit = 4096;
+constexpr unsigned long batch_descriptor_limit = 16384;
 constexpr int batch_descriptors_in_flight = 1024;
+// A run that flushes its copies holds more written ahead: the files in flight make the
+// groups that share a flush, and no name is given while a flush runs (its record goes to
+// the disk first), so every flush more pauses the names once more. 10,000 files of 4 KiB
+// into ext4 took 14 to 25 flushes with 1024 in flight and 9 to 15 with 4096: 0.91 against
+// 1.25 x (cp -n, then sync -f), medians of 11 rotated rounds; 100,000 files of 1 KiB took
+// 6.1 s against 9.4 s, for 2 MiB more memory.
+constexpr int flushed_batch_descriptors_in_flight = 4096;
 
 // For benchmarks: BRIMTAG_COPY_STATS names a file that receives the run's worker count,
 // the most descriptors its workers held at once, and where the time of the run went.
@@ -124,7 +131,9 @@ int run_batch_mode(const batch_result_shower& show_result) {
     if (verify) {
         settings.verify = true;
     }
-    settings.descriptors = batch_descriptors_in_flight;
+    settings.descriptors = settings.durable.value_or(true) || verify
+                               ? flushed_batch_descriptors_in_flight
+                               : batch_descriptors_in_flight;
     // One file cannot overlap with another: the workers would only cost their start.
     if (at_most_one_file(arguments)) {
         settings.workers = 0;

@@ -49,8 +49,10 @@ constexpr int flushers = 3;
 constexpr int reading_back = 2 * flushers;
 
 // The most files one flush takes without being asked for: a flush costs a journal commit
-// whatever it holds, and the run asks for one anyway once it waits for a file.
-constexpr int largest_flush_group = 1024;
+// whatever it holds, and the run asks for one anyway once it waits for a file. As many as
+// a batch holds in flight: a group flushed before the run needs it pauses the names as
+// long as one it asked for.
+constexpr int largest_flush_group = 4096;
 
 // How long the run waits for a worker before it lets the window's events through. Only
 // the events are paced by it: the wait ends when the slot changes, and the sleep is the
