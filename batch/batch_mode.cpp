@@ -78,10 +78,11 @@ void write_copy_stats(const overlap_stats& stats) {
     if (std::FILE* file = std::fopen(path, "we")) {
         std::fprintf(file,
                      "workers=%d\ndescriptors_in_flight_peak=%d\nrun_ms=%.1f\n"
-                     "run_thread_cpu_ms=%.1f\nrun_thread_waited_ms=%.1f\n",
+                     "run_thread_cpu_ms=%.1f\nrun_thread_waited_ms=%.1f\nnames_known_taken=%lld\n",
                      stats.workers, stats.peak_descriptors, static_cast<double>(stats.run_ns) / 1e6,
                      static_cast<double>(stats.run_thread_cpu_ns) / 1e6,
-                     static_cast<double>(stats.waited_ns) / 1e6);
+                     static_cast<double>(stats.waited_ns) / 1e6,
+                     static_cast<long long>(stats.names_known_taken));
         std::fclose(file);
     }
 }

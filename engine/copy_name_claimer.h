@@ -29,6 +29,9 @@ public:
           copy_(events) {}
 
     bool tests_names(const target_folder& folder) override;
+    bool known_taken(const target_folder& folder, const std::string& name) override {
+        return turn_.known_taken(folder, name);
+    }
     std::optional<copy_failure> claim(const target_folder& folder, const std::string& name,
                                       const copy_options& options, claim_result& result) override;
 

@@ -31,6 +31,13 @@ public:
     // entry test and a refusal counts as taken. Asked once per attempt, before its claim.
     virtual bool tests_names(const target_folder& folder) = 0;
 
+    // Whether the name, about to be tried in that folder, is known to be taken already:
+    // the search then counts it as taken without a test or a claim. Only what is proven
+    // taken may answer true; asked once per attempt, after tests_names().
+    virtual bool known_taken(const target_folder& /*folder*/, const std::string& /*name*/) {
+        return false;
+    }
+
     // Claims a name the entry test found free (or left to the claim). The folder is the
     // target folder of that attempt, held open, and the options those the attempt read; a
     // failure ends the search with it.

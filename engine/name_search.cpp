@@ -79,29 +79,6 @@ search_result check_source(const search_request& request, const copy_options& op
     return met();
 }
 
-// t(1) .. t(count) for the type: the letter tables for capitals and small letters, the ten
-// digits otherwise.
-// Nothing when a letter table is missing an element.
-std::optional<std::vector<std::string>> symbol_table(add_text_type type, void (*step)()) {
-    std::vector<std::string> symbols;
-    if (type == add_text_type::capitals || type == add_text_type::small_letters) {
-        const text_table& letters = type == add_text_type::capitals ? va_str_Capital : va_str_Small;
-        for (int i = 1; i <= letters.count(); ++i) {
-            if (!letters.has(i)) {
-                return std::nullopt;
-            }
-            symbols.push_back(letters[i]);
-            step();
-        }
-    } else {
-        for (int i = 1; i <= 10; ++i) {
-            symbols.push_back(std::to_string(i - 1));
-            step();
-        }
-    }
-    return symbols;
-}
-
 // Why a composed name is not one plain name of the folder.
 copy_failure not_plain(const name_options& options, const std::string& name) {
     copy_failure why;
@@ -221,7 +198,7 @@ search_result search_names(const search_request& request, target_folder& folder,
     // The figure and the symbol table are fixed from here on, as the options stand once the
     // name is split (a handler may have run during its yields).
     copy_options options = current_copy_options();
-    std::optional<std::vector<std::string>> symbols = symbol_table(options.naming.type, step);
+    std::optional<std::vector<std::string>> symbols = counter_symbols(options.naming.type, step);
     if (!symbols) {
         return failed(failure_of(copy_cause::letters_missing));
     }
@@ -247,7 +224,11 @@ search_result search_names(const search_request& request, target_folder& folder,
         }
         std::error_code error;
         const bool direct = claimer.tests_names(folder);
-        const test_answer entry = direct ? test_answer::absent : folder.entry_test(*name, error);
+        // A name a look-up ahead found taken, with nothing freed in the folder since, is
+        // taken without a try.
+        const test_answer entry = claimer.known_taken(folder, *name) ? test_answer::present
+                                  : direct                           ? test_answer::absent
+                                           : folder.entry_test(*name, error);
         if (entry == test_answer::unanswered) {
             return failed(entry_test_failure(error, *name));
         }
@@ -277,6 +258,26 @@ search_result search_names(const search_request& request, target_folder& folder,
 }
 
 } // namespace
+
+std::optional<std::vector<std::string>> counter_symbols(add_text_type type, void (*step)()) {
+    std::vector<std::string> symbols;
+    if (type == add_text_type::capitals || type == add_text_type::small_letters) {
+        const text_table& letters = type == add_text_type::capitals ? va_str_Capital : va_str_Small;
+        for (int i = 1; i <= letters.count(); ++i) {
+            if (!letters.has(i)) {
+                return std::nullopt;
+            }
+            symbols.push_back(letters[i]);
+            step();
+        }
+    } else {
+        for (int i = 1; i <= 10; ++i) {
+            symbols.push_back(std::to_string(i - 1));
+            step();
+        }
+    }
+    return symbols;
+}
 
 search_result search_free_name(const search_request& request, target_folder& folder,
                                name_claimer& claimer) {

@@ -8,7 +8,9 @@
 #include "engine/name_claimer.h"
 #include "engine/target_folder.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace brimtag {
 
@@ -46,5 +48,10 @@ struct search_request {
 // A folder still held from an earlier search is kept only while its path leads to it.
 search_result search_free_name(const search_request& request, target_folder& folder,
                                name_claimer& claimer);
+
+// The counter's symbols t(1) .. t(count) for the type, as the program state holds them:
+// the letter tables for capitals and small letters, the ten digits otherwise; step() after
+// each. Nothing when a letter table is missing an element.
+std::optional<std::vector<std::string>> counter_symbols(add_text_type type, void (*step)());
 
 } // namespace brimtag

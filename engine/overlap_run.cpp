@@ -5,6 +5,7 @@
 #include "engine/copy_events.h"
 #include "engine/copy_failure.h"
 #include "engine/durable_names.h"
+#include "engine/name_search.h"
 #include "platform/sync_folder.h"
 #include "platform/unique_fd.h"
 #include "state/mod_brimtag.h"
@@ -115,6 +116,7 @@ overlap_run::~overlap_run() {
         pool_->stop();
         stats_.peak_descriptors = pool_->peak_descriptors();
         stats_.waited_ns = pool_->waited_ns();
+        stats_.names_known_taken = known_.skipped();
         pool_.reset();
     }
     descriptors_of_runs -= descriptors_;
@@ -147,9 +149,20 @@ void overlap_run::look_ahead(int index, int upper) {
         return;
     }
     if (!folder_ || folder_->path != to) {
-        folder_ = pool_->open_folder(to);
+        folder_ = pool_->open_folder(to, options.naming.type != add_text_type::date_time);
         if (!folder_) {
             return;
+        }
+    }
+    // The workers look up the names the entries' searches will try, as the options stand
+    // now; a search whose options differ by its turn composes other names, which no
+    // look-up answers for.
+    recipe_.reset();
+    if (folder_->watch && options.naming.type != add_text_type::date_time) {
+        if (std::optional<std::vector<std::string>> symbols =
+                counter_symbols(options.naming.type, [] {})) {
+            recipe_ = std::make_shared<const name_recipe>(
+                name_recipe{options.naming, options.figure, std::move(*symbols)});
         }
     }
     int room = pool_->room(); // the folder's descriptor counts too
@@ -159,7 +172,7 @@ void overlap_run::look_ahead(int index, int upper) {
     for (; next <= upper && room > 0 && va_var_FileList.has(next); ++next) {
         const std::string& path = va_var_FileList[next];
         if (!path.empty()) {
-            pool_->offer(next, path, folder_);
+            pool_->offer(next, path, folder_, recipe_);
             --room;
             offered = true;
         }
@@ -179,9 +192,16 @@ run_turn& overlap_run::turn(int index, const std::string& source, const struct s
         pool_->close_later(prepared_->made.fd);
         prepared_.reset();
     }
+    known_.clear();
     std::optional<prepared_copy> prepared = pool_->take(index);
     if (!prepared) {
         return *this;
+    }
+    // The names found taken hold for this entry's search whatever became of its copy:
+    // each is known by its name and its folder.
+    if (!prepared->taken.names.empty()) {
+        known_.hold(std::move(prepared->taken), prepared->folder->watch, prepared->folder->device,
+                    prepared->folder->inode);
     }
     switch (prepared->answer) {
     case unnamed_answer::made:

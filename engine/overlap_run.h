@@ -10,6 +10,7 @@
 #include "engine/copy_options.h"
 #include "engine/prepared_copies.h"
 #include "engine/run_turn.h"
+#include "engine/taken_names.h"
 
 #include <cstdint>
 #include <memory>
@@ -36,6 +37,9 @@ public:
 
     std::optional<prepared_copy> take_prepared() override;
     std::unique_lock<std::mutex> giving_name() override;
+    bool known_taken(const target_folder& folder, const std::string& name) override {
+        return known_.known_taken(folder, name);
+    }
     void named(const target_folder& folder) override;
     bool out_of_space() override;
     void close_prepared(int fd) override;
@@ -51,11 +55,13 @@ private:
     // Declared first, so that it outlives every folder and copy of it below.
     std::unique_ptr<prepared_copies> pool_;
     std::shared_ptr<const overlap_folder> folder_; // where offers go now
+    std::shared_ptr<const name_recipe> recipe_;    // how the entries offered are named
     std::string unsupported_;                      // a folder without unnamed files
     int offered_upto_ = 0;
     int refill_ = 1; // the room that makes the run offer more
     std::vector<std::string> named_folders_;
     std::optional<prepared_copy> prepared_; // the turn's, until its copy takes it
+    known_taken_names known_;               // the turn's names found taken ahead
 };
 
 } // namespace brimtag

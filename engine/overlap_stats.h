@@ -15,6 +15,8 @@ struct overlap_stats {
     std::int64_t run_ns = 0;
     std::int64_t run_thread_cpu_ns = 0;
     std::int64_t waited_ns = 0;
+    // Names counted as taken without a try, found taken ahead (engine/taken_names.h).
+    std::int64_t names_known_taken = 0;
 };
 
 } // namespace brimtag

@@ -76,9 +76,10 @@ void wake_sleeper(std::atomic<int>& word) {
 } // namespace
 
 struct prepared_copies::job {
-    prepared_copy copy;       // the worker's until the state says done, then the run's
-    std::uint64_t bytes = 0;  // counted in bytes_ until taken or dropped
-    std::atomic<int> word{0}; // the slot's state and its marks
+    prepared_copy copy; // the worker's until the state says done, then the run's
+    std::shared_ptr<const name_recipe> recipe; // how its names are made, if looked up
+    std::uint64_t bytes = 0;                   // counted in bytes_ until taken or dropped
+    std::atomic<int> word{0};                  // the slot's state and its marks
 
     // Moves the slot from the state `from` to `to`, keeping neither mark: false when the
     // run abandoned it first (or it is not in `from`). The run thread is woken if it
@@ -129,7 +130,8 @@ prepared_copies::~prepared_copies() {
     }
 }
 
-std::shared_ptr<const overlap_folder> prepared_copies::open_folder(const std::string& path) {
+std::shared_ptr<const overlap_folder> prepared_copies::open_folder(const std::string& path,
+                                                                   bool watch_names) {
     const int fd = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         return nullptr;
@@ -139,13 +141,18 @@ std::shared_ptr<const overlap_folder> prepared_copies::open_folder(const std::st
         ::close(fd);
         return nullptr;
     }
-    ++folders_;
-    count_descriptors(1);
-    auto* folder = new overlap_folder{fd, path, info.st_dev, info.st_ino};
-    return std::shared_ptr<const overlap_folder>(folder, [this](const overlap_folder* gone) {
+    auto* folder = new overlap_folder{fd, path, info.st_dev, info.st_ino, nullptr};
+    if (watch_names) {
+        folder->watch = names_freed_watch::of_folder(fd);
+    }
+    // The watch holds a descriptor too.
+    const int held = folder->watch ? 2 : 1;
+    folders_ += held;
+    count_descriptors(held);
+    return std::shared_ptr<const overlap_folder>(folder, [this, held](const overlap_folder* gone) {
         ::close(gone->fd);
-        --folders_;
-        count_descriptors(-1);
+        folders_ -= held;
+        count_descriptors(-held);
         delete gone;
     });
 }
@@ -167,7 +174,8 @@ int prepared_copies::room() const {
 }
 
 void prepared_copies::offer(int index, const std::string& source,
-                            const std::shared_ptr<const overlap_folder>& folder) {
+                            const std::shared_ptr<const overlap_folder>& folder,
+                            std::shared_ptr<const name_recipe> recipe) {
     if (stopped_) {
         return;
     }
@@ -175,6 +183,9 @@ void prepared_copies::offer(int index, const std::string& source,
     j->copy.index = index;
     j->copy.source = source;
     j->copy.folder = folder;
+    if (folder->watch) {
+        j->recipe = std::move(recipe);
+    }
     jobs_.push_back(j);
     const std::lock_guard<std::mutex> hold(lock_);
     to_start_.push_back(std::move(j));
@@ -390,6 +401,13 @@ void prepared_copies::work() {
                 write_unnamed_copy(next->copy.source, next->copy.folder->fd, limits_.largest,
                                    limits_.durable, made, error);
             count_descriptors(answer == unnamed_answer::made ? -1 : -2);
+            // The names are looked up once the file is written: the later the look-up, the
+            // less can have changed by the entry's turn.
+            if (next->recipe) {
+                next->copy.taken =
+                    look_up_taken_names(next->copy.source, *next->recipe, next->copy.folder->fd,
+                                        *next->copy.folder->watch);
+            }
             finish_work(next, answer, made, error);
         }
         hold.lock();

@@ -25,6 +25,7 @@
 #include "engine/copy_failure.h"
 #include "engine/durable_names.h"
 #include "engine/safe_copy.h"
+#include "engine/taken_names.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -64,12 +65,14 @@ struct overlap_limits {
 };
 
 // The folder the copies of an offer are written into, held open by a descriptor of its
-// own, with the identity it had when opened.
+// own, with the identity it had when opened, and the watch for names freed in it, where
+// there is one (engine/taken_names.h).
 struct overlap_folder {
     int fd = -1;
     std::string path;
     dev_t device = 0;
     ino_t inode = 0;
+    std::shared_ptr<names_freed_watch> watch;
 };
 
 // What the work on one entry gave.
@@ -85,6 +88,9 @@ struct prepared_copy {
     // does not hold its source's bytes, and is empty when it does.
     bool read_back = false;
     std::optional<copy_failure> differs;
+    // The names of the entry found taken in the folder when it was written, where the
+    // offer came with a recipe and the folder has a watch.
+    taken_names taken;
 };
 
 class prepared_copies {
@@ -95,14 +101,18 @@ public:
     prepared_copies& operator=(const prepared_copies&) = delete;
 
     // Opens a folder for offers, counted against the descriptors; nothing when the path
-    // is no folder.
-    std::shared_ptr<const overlap_folder> open_folder(const std::string& path);
+    // is no folder. `watch_names`: with a watch for names freed in it, where one can be
+    // set up.
+    std::shared_ptr<const overlap_folder> open_folder(const std::string& path, bool watch_names);
 
     // How many more entries may be offered now; 0 once stopped.
     int room() const;
     // Offers an entry after every earlier offer (indices rise); wake() sets them going.
+    // With a recipe, and a folder with a watch, the worker also looks up which of the
+    // names the entry's search tries are taken.
     void offer(int index, const std::string& source,
-               const std::shared_ptr<const overlap_folder>& folder);
+               const std::shared_ptr<const overlap_folder>& folder,
+               std::shared_ptr<const name_recipe> recipe = nullptr);
     void wake();
 
     // The work on that entry once it is done (and, when durable, on stable storage);

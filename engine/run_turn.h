@@ -10,6 +10,7 @@
 
 #include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace brimtag {
@@ -30,6 +31,12 @@ public:
     // records the names (engine/durable_names.h) holds every name a flush commits. Empty
     // where nothing else makes names durable.
     virtual std::unique_lock<std::mutex> giving_name() { return {}; }
+    // Whether the name, about to be tried in that folder, is known to be taken: one that
+    // was there when the run looked ahead, with nothing freed in the folder since
+    // (engine/taken_names.h). Never true for a name that may be free.
+    virtual bool known_taken(const target_folder& /*folder*/, const std::string& /*name*/) {
+        return false;
+    }
     // The copy has received its name in that folder.
     virtual void named(const target_folder& folder) = 0;
     // The copy failed for want of space: true when the run freed space that files written

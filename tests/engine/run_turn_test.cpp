@@ -1,16 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copy_OneFile at a turn of the test's own: what it does with a copy handed over as written
-// ahead, and with a turn that frees space.
+// ahead, with names found taken ahead, and with a turn that frees space.
 
 #include "engine/copy_one_file.h"
 #include "engine/copy_scope.h"
 #include "engine/error_lines.h"
+#include "engine/name_search.h"
+#include "engine/taken_names.h"
+#include "platform/unique_fd.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/engine_fixture_mount.h"
 
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,7 +29,8 @@ namespace fs = std::filesystem;
 class test_turn final : public run_turn {
 public:
     std::optional<prepared_copy> offer;
-    std::string filler; // removed by out_of_space(); none: there is nothing to free
+    std::string filler;                 // removed by out_of_space(); none: there is nothing to free
+    known_taken_names* known = nullptr; // the names found taken ahead, if any
     std::vector<std::string> named_in;
     std::vector<int> closed;
     int out_of_space_asked = 0;
@@ -33,6 +39,9 @@ public:
         std::optional<prepared_copy> taken = std::move(offer);
         offer.reset();
         return taken;
+    }
+    bool known_taken(const target_folder& folder, const std::string& name) override {
+        return known != nullptr && known->known_taken(folder, name);
     }
     void named(const target_folder& folder) override { named_in.push_back(folder.path()); }
     bool out_of_space() override {
@@ -113,6 +122,90 @@ TEST_F(CopyOneFileTurn, APreparedCopyIsTakenOverOnlyInItsFolderOnTheUnnamedWay) 
         // Taken over or not, the prepared file goes back to the turn, once.
         EXPECT_EQ(turn.closed, std::vector<int>{prepared_fd});
         EXPECT_EQ(turn.out_of_space_asked, 0);
+        EXPECT_TRUE(error_lines().empty());
+    }
+}
+
+// Names a look-up ahead found taken are counted as taken without a try only while nothing
+// was freed in the folder since, and only in the folder it was made in and for the names
+// it was made for: otherwise each name is tried, and the copy gets the name it gets one by
+// one.
+TEST_F(CopyOneFileTurn, NamesFoundTakenAheadAreSkippedOnlyWhileTheyStillAre) {
+    // The look-ups need a file system whose changes the watch sees: a tmpfs of its own where
+    // the temporary folder has none.
+    std::vector<std::unique_ptr<tmpfs_mount>> own;
+    for (const std::string& folder : {to(), other()}) {
+        fs::create_directories(folder);
+        const unique_fd held(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (!names_freed_watch::of_folder(held.get())) {
+            own.push_back(std::make_unique<tmpfs_mount>(folder, 0, "size=1m"));
+            if (!own.back()->mounted()) {
+                GTEST_SKIP() << "the temporary folder's file system has no watch, and no "
+                                "tmpfs can be mounted (root only)";
+            }
+        }
+    }
+    struct row {
+        const char* what;
+        bool looked_up_in_other; // whose a0 to a5 are taken, where a0 to a3 are taken here
+        std::function<void()> after_look_up;
+        const char* expected;
+        int skipped;
+    };
+    const row rows[] = {
+        {"nothing freed since", false, nullptr, "a4.txt", 4},
+        {"a taken name removed since", false, [this] { fs::remove(target("a1.txt")); }, "a1.txt",
+         0},
+        {"a taken name moved away since", false,
+         [this] { fs::rename(target("a2.txt"), target("moved")); }, "a2.txt", 0},
+        {"looked up in another folder", true, nullptr, "a4.txt", 0},
+        {"a front text switched on since", false,
+         [] {
+             va_bln_Use_Front = true;
+             va_str_AddText_Front = "x";
+         },
+         "ax0.txt", 0},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        reset_program_state();
+        Init_Tables();
+        va_str_Path_To = to();
+        va_num_AddText_Figure = 1;
+        for (const std::string& folder : {to(), other()}) {
+            for (const auto& entry : fs::directory_iterator(folder)) {
+                fs::remove_all(entry.path());
+            }
+        }
+        for (int n = 0; n < 6; ++n) {
+            if (n < 4) {
+                write_file(target("a" + std::to_string(n) + ".txt"), "taken");
+            }
+            write_file(other() + "/a" + std::to_string(n) + ".txt", "taken");
+        }
+        const std::string path = make_source("a.txt", "the copy");
+        // The look-up of a worker, as the options stand now.
+        const std::string looked_in = r.looked_up_in_other ? other() : to();
+        const unique_fd held(::open(looked_in.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        struct stat identity {};
+        ASSERT_EQ(::fstat(held.get(), &identity), 0);
+        const std::shared_ptr<names_freed_watch> watch = names_freed_watch::of_folder(held.get());
+        ASSERT_TRUE(watch);
+        const copy_options options = current_copy_options();
+        const name_recipe recipe{options.naming, options.figure,
+                                 *counter_symbols(options.naming.type, [] {})};
+        known_taken_names known;
+        known.hold(look_up_taken_names(path, recipe, held.get(), *watch), watch, identity.st_dev,
+                   identity.st_ino);
+        if (r.after_look_up) {
+            r.after_look_up();
+        }
+        test_turn turn;
+        turn.offer = write_ahead(path, to());
+        turn.known = &known;
+        EXPECT_TRUE(Copy_OneFile(path, turn));
+        EXPECT_EQ(read_file(target(r.expected)), "the copy");
+        EXPECT_EQ(known.skipped(), r.skipped);
         EXPECT_TRUE(error_lines().empty());
     }
 }
