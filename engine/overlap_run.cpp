@@ -193,6 +193,11 @@ run_turn& overlap_run::turn(int index, const std::string& source, const struct s
         prepared_.reset();
     }
     known_.clear();
+    // The workers look names up while the last search found any taken.
+    if (attempts_ > 0) {
+        pool_->look_up_names(attempts_ > 1);
+        attempts_ = 0;
+    }
     std::optional<prepared_copy> prepared = pool_->take(index);
     if (!prepared) {
         return *this;

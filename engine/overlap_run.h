@@ -38,6 +38,7 @@ public:
     std::optional<prepared_copy> take_prepared() override;
     std::unique_lock<std::mutex> giving_name() override;
     bool known_taken(const target_folder& folder, const std::string& name) override {
+        ++attempts_;
         return known_.known_taken(folder, name);
     }
     void named(const target_folder& folder) override;
@@ -62,6 +63,7 @@ private:
     std::vector<std::string> named_folders_;
     std::optional<prepared_copy> prepared_; // the turn's, until its copy takes it
     known_taken_names known_;               // the turn's names found taken ahead
+    int attempts_ = 0;                      // the names the turn's search tried
 };
 
 } // namespace brimtag

@@ -403,7 +403,7 @@ void prepared_copies::work() {
             count_descriptors(answer == unnamed_answer::made ? -1 : -2);
             // The names are looked up once the file is written: the later the look-up, the
             // less can have changed by the entry's turn.
-            if (next->recipe) {
+            if (next->recipe && look_up_names_.load(std::memory_order_relaxed)) {
                 next->copy.taken =
                     look_up_taken_names(next->copy.source, *next->recipe, next->copy.folder->fd,
                                         *next->copy.folder->watch);

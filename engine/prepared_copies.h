@@ -114,6 +114,10 @@ public:
                const std::shared_ptr<const overlap_folder>& folder,
                std::shared_ptr<const name_recipe> recipe = nullptr);
     void wake();
+    // Whether the workers look up the names of the offers that came with a recipe, from
+    // the next one they start: worth it only while the entries' names are taken, since the
+    // look-up of a free name waits for the folder as the links of the run do.
+    void look_up_names(bool wanted) { look_up_names_.store(wanted, std::memory_order_relaxed); }
 
     // The work on that entry once it is done (and, when durable, on stable storage);
     // nothing when it was never offered. Offers of earlier entries are discarded: their
@@ -182,6 +186,7 @@ private:
     std::atomic<int> taken_open_{0};     // prepared files taken by the run, not yet back
     std::atomic<std::int64_t> bytes_{0}; // the data of the prepared files not yet taken
     std::atomic<bool> stopped_{false};
+    std::atomic<bool> look_up_names_{true};
     std::atomic<bool> ending_{false};
     std::int64_t waited_ns_ = 0; // the run thread's alone
     std::vector<std::thread> threads_;

@@ -60,12 +60,29 @@ std::unique_ptr<names_freed_watch> names_freed_watch::of_folder(int folder_fd) {
     return std::make_unique<names_freed_watch>(std::move(watch));
 }
 
+names_freed_watch::names_freed_watch(unique_fd watch) : fd_(std::move(watch)), us_(this_writer()) {}
+
+bool names_freed_watch::frees_a_name(const void* event) const {
+    const auto* seen = static_cast<const inotify_event*>(event);
+    if ((seen->mask & (IN_DELETE | IN_MOVED_FROM)) == 0 || seen->len == 0 || !us_) {
+        return true; // the folder itself, lost events, the watch's end
+    }
+    const std::optional<writer_identity> writer = writer_of(seen->name);
+    return !writer || *writer != *us_;
+}
+
 bool names_freed_watch::unchanged_since(std::uint64_t generation) {
-    // Any answer but "nothing yet" counts as a change: events, or a watch that cannot be
-    // read, which then never proves anything again.
+    // A read that fails for another reason than "nothing yet" counts as a change: such a
+    // watch never proves anything again.
     alignas(inotify_event) std::array<char, 4096> events{};
     const ssize_t got = ::read(fd_.get(), events.data(), events.size());
-    if (got >= 0 || errno != EAGAIN) {
+    bool changed = got < 0 && errno != EAGAIN;
+    for (ssize_t at = 0; at < got && !changed;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(events.data() + at);
+        changed = frees_a_name(event);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+    if (changed) {
         generation_.fetch_add(1, std::memory_order_acq_rel);
     }
     return generation_.load(std::memory_order_acquire) == generation;

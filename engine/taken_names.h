@@ -13,12 +13,14 @@
 // systems); a folder the watch cannot be set up on has no look-ups at all.
 
 #include "engine/compose_name.h"
+#include "engine/hidden_names.h"
 #include "engine/target_folder.h"
 #include "platform/unique_fd.h"
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -28,6 +30,9 @@ namespace brimtag {
 // Whatever can free a name in one folder: an entry removed or moved away, the folder
 // itself removed, moved or unmounted, or events lost. Each change seen starts a new
 // generation; a look-up is good while the generation it began in is still the current one.
+// A hidden name of this process's own (engine/hidden_names.h) freed there is no change:
+// no composed name is one, and the way a run finds for the folder makes and removes such
+// names.
 class names_freed_watch {
 public:
     // The watch on the folder of that descriptor; nothing where its file system is not
@@ -41,10 +46,13 @@ public:
     // never waits) and answers whether nothing has changed since that generation began.
     bool unchanged_since(std::uint64_t generation);
 
-    explicit names_freed_watch(unique_fd watch) : fd_(std::move(watch)) {}
+    explicit names_freed_watch(unique_fd watch);
 
 private:
+    bool frees_a_name(const void* event) const;
+
     unique_fd fd_;
+    std::optional<writer_identity> us_; // who this process's hidden names say made them
     std::atomic<std::uint64_t> generation_{0};
 };
 

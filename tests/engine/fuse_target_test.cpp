@@ -5,6 +5,8 @@
 // any disk.
 
 #include "engine/error_lines.h"
+#include "engine/taken_names.h"
+#include "platform/unique_fd.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/engine_fixture_fuse.h"
 
@@ -79,6 +81,18 @@ TEST_P(FuseTarget, ARunTakesTheWeakestWaySaysSoOnceAndCopies) {
     EXPECT_EQ(folder_listing(to()), "a0.txt a1.txt b0.txt");
     EXPECT_EQ(read_file(target("a1.txt")), "alpha");
     EXPECT_EQ(read_file(target("b0.txt")), "beta");
+}
+
+// What a FUSE file system holds changes behind the kernel's back: its folders get no watch
+// for names freed, so no name there is ever counted as taken without a try.
+TEST_P(FuseTarget, AFolderHereGetsNoWatchForNamesFreed) {
+    mount();
+    if (IsSkipped()) {
+        return;
+    }
+    const unique_fd held(::open(to().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_TRUE(held.is_open());
+    EXPECT_FALSE(names_freed_watch::of_folder(held.get()));
 }
 
 TEST_P(FuseTarget, NamesTheFileSystemRefusesFailWithTheirCause) {

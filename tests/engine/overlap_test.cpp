@@ -194,6 +194,30 @@ const overlap_case overlap_cases[] = {
          va_num_AddText_Figure = 1;
          t.list({a, b, a, a, b, a});
      }},
+    {"TakenNamesFreedDuringTheRun",
+     [](OverlapCases& t) {
+         va_num_AddText_Figure = 1;
+         std::vector<std::string> paths;
+         for (int i = 0; i < 60; ++i) {
+             const std::string base = "s" + std::to_string(i) + "_";
+             paths.push_back(t.make_source(base + ".txt", base));
+             for (int n = 0; n < 3; ++n) {
+                 write_file(t.target(base + std::to_string(n) + ".txt"), "taken");
+             }
+         }
+         t.list(paths);
+         // Once 20 copies are made, the later sources' lower names are freed, removed or
+         // moved away, after the workers looked them up: the copies take them.
+         const std::string to = t.to();
+         const std::string other = t.other();
+         t.on_yield_after(180 + 20, [to, other] {
+             for (int i = 30; i < 60; ++i) {
+                 const std::string base = "/s" + std::to_string(i) + "_";
+                 fs::remove(to + base + "1.txt");
+                 fs::rename(to + base + "0.txt", other + base + "0.txt");
+             }
+         });
+     }},
     {"RepeatedSourcesUntilNoNameIsLeft",
      [](OverlapCases& t) {
          const std::string a = t.make_source("a.txt", "A");

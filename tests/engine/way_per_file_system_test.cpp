@@ -138,5 +138,34 @@ TEST_P(WayPerFileSystem, TheDefaultWorkersFollowTheFileSystem) {
     }
 }
 
+// On each of these file systems the watch sees every change: the names a worker found taken
+// ahead are taken without a try, and the copies get the names they get one by one.
+TEST_P(WayPerFileSystem, NamesFoundTakenAheadAreNotTried) {
+    va_num_AddText_Figure = 1;
+    va_var_FileList.reset_to_one_empty();
+    for (int i = 0; i < 20; ++i) {
+        const std::string base = "k" + std::to_string(i) + "_";
+        va_var_FileList.append(make_source(base + ".txt", base));
+        for (int n = 0; n < 3; ++n) {
+            write_file(va_str_Path_To + "/" + base + std::to_string(n) + ".txt", "taken");
+        }
+    }
+    overlap_stats stats;
+    copy_scope_settings settings;
+    settings.workers = 2;
+    settings.durable = false;
+    settings.stats = &stats;
+    {
+        const copy_scope scope(settings);
+        EXPECT_TRUE(Copy_FileList());
+    }
+    EXPECT_TRUE(error_lines().empty());
+    EXPECT_EQ(stats.names_known_taken, 20 * 3);
+    for (int i = 0; i < 20; ++i) {
+        const std::string base = "k" + std::to_string(i) + "_";
+        EXPECT_EQ(read_file(va_str_Path_To + "/" + base + "3.txt"), base);
+    }
+}
+
 } // namespace
 } // namespace brimtag::testing
