@@ -54,6 +54,22 @@ bool same_source(const struct stat& read, const struct stat& now) {
            read.st_ctim.tv_sec == now.st_ctim.tv_sec && read.st_ctim.tv_nsec == now.st_ctim.tv_nsec;
 }
 
+// How the workers make the names the entries' searches will try, as the options stand now,
+// where the folder has a watch; a search whose options differ by its turn composes other
+// names, which no look-up answers for.
+std::shared_ptr<const name_recipe> recipe_of(const copy_options& options,
+                                             const overlap_folder& folder) {
+    if (!folder.watch || options.naming.type == add_text_type::date_time) {
+        return nullptr;
+    }
+    std::optional<std::vector<std::string>> symbols = counter_symbols(options.naming.type, [] {});
+    if (!symbols) {
+        return nullptr;
+    }
+    return std::make_shared<const name_recipe>(
+        name_recipe{options.naming, options.figure, std::move(*symbols)});
+}
+
 std::int64_t clock_ns(clockid_t clock) {
     struct timespec now {};
     ::clock_gettime(clock, &now);
@@ -154,25 +170,18 @@ void overlap_run::look_ahead(int index, int upper) {
             return;
         }
     }
-    // The workers look up the names the entries' searches will try, as the options stand
-    // now; a search whose options differ by its turn composes other names, which no
-    // look-up answers for.
-    recipe_.reset();
-    if (folder_->watch && options.naming.type != add_text_type::date_time) {
-        if (std::optional<std::vector<std::string>> symbols =
-                counter_symbols(options.naming.type, [] {})) {
-            recipe_ = std::make_shared<const name_recipe>(
-                name_recipe{options.naming, options.figure, std::move(*symbols)});
-        }
-    }
     int room = pool_->room(); // the folder's descriptor counts too
     // The entry at hand too, the first time: its copy then shares the flush of the others.
     int next = std::max(offered_upto_ + 1, index);
     bool offered = false;
+    std::shared_ptr<const name_recipe> recipe;
     for (; next <= upper && room > 0 && va_var_FileList.has(next); ++next) {
         const std::string& path = va_var_FileList[next];
         if (!path.empty()) {
-            pool_->offer(next, path, folder_, recipe_);
+            if (!offered) {
+                recipe = recipe_of(options, *folder_);
+            }
+            pool_->offer(next, path, folder_, recipe);
             --room;
             offered = true;
         }

@@ -56,7 +56,6 @@ private:
     // Declared first, so that it outlives every folder and copy of it below.
     std::unique_ptr<prepared_copies> pool_;
     std::shared_ptr<const overlap_folder> folder_; // where offers go now
-    std::shared_ptr<const name_recipe> recipe_;    // how the entries offered are named
     std::string unsupported_;                      // a folder without unnamed files
     int offered_upto_ = 0;
     int refill_ = 1; // the room that makes the run offer more

@@ -31,8 +31,9 @@ namespace brimtag {
 // itself removed, moved or unmounted, or events lost. Each change seen starts a new
 // generation; a look-up is good while the generation it began in is still the current one.
 // A hidden name of this process's own (engine/hidden_names.h) freed there is no change:
-// no composed name is one, and the way a run finds for the folder makes and removes such
-// names.
+// the way a run finds for the folder makes and removes two, and a search composes such a
+// name only for a source named after it (it carries this process's identity and 64 random
+// bits).
 class names_freed_watch {
 public:
     // The watch on the folder of that descriptor; nothing where its file system is not
