@@ -33,7 +33,9 @@ struct copy_progress {
 // the target folder open as folder_fd, that folder's device and inode, and the status of
 // the file the name now leads to, read from the file once it was created: its device,
 // inode and type hold, its size, bits and times were still to come (null where the engine
-// holds no status of it). Valid only during the call that receives it.
+// holds no status of it). file_fd is the copy itself, still open, where the engine holds it
+// (-1 otherwise): unlike the name, it cannot lead to another file by now. Valid only during
+// the call that receives it.
 struct named_copy {
     std::string_view source;
     const std::string& folder;
@@ -42,6 +44,7 @@ struct named_copy {
     ino_t folder_inode = 0;
     const std::string& name;
     const struct stat* file = nullptr;
+    int file_fd = -1;
 };
 
 class copy_observer {

@@ -281,7 +281,8 @@ void safe_copy::tell_named(const target_folder& folder, const std::string& name,
                                   identified ? device : 0,
                                   identified ? inode : 0,
                                   name,
-                                  file_info_known_ ? &file_info_ : nullptr});
+                                  file_info_known_ ? &file_info_ : nullptr,
+                                  file_fd});
 }
 
 // Before the first byte: the journal names the file, so that a later run can tell it apart

@@ -28,10 +28,12 @@ journaled_run::~journaled_run() {
     innermost_run = outer_;
 }
 
-// The engine hands over the folder it holds and the status of the copy itself. The name
-// is looked at once more all the same: the change time moves on when the name is given,
-// and the status may have been read before. Should the name lead to another file than the
-// copy by now, it is not the run's file and is left out.
+// The engine hands over the folder it holds, the status of the copy itself and, where it
+// still holds it, the copy open. The copy is looked at once more all the same: the change
+// time moves on when the name is given, and the status may have been read before. Through
+// its own descriptor that is exactly the file the run named, without a lookup of the name;
+// by the name, should it lead to another file than the copy by now, that is not the run's
+// file and is left out.
 void journaled_run::recorder::copy_named(const named_copy& copy) {
     if (innermost_run != &run_) {
         return; // a run nested in this one: its own journal records it
@@ -42,8 +44,10 @@ void journaled_run::recorder::copy_named(const named_copy& copy) {
     }
     file_identity identity;
     mode_t mode = 0;
-    if (!S_ISREG(copy.file->st_mode) ||
-        !read_identity(copy.folder_fd, copy.name.c_str(), identity, mode) || !S_ISREG(mode) ||
+    const bool identified = copy.file_fd >= 0
+                                ? read_identity(copy.file_fd, "", identity, mode)
+                                : read_identity(copy.folder_fd, copy.name.c_str(), identity, mode);
+    if (!S_ISREG(copy.file->st_mode) || !identified || !S_ISREG(mode) ||
         identity.device != static_cast<std::uint64_t>(copy.file->st_dev) ||
         identity.inode != static_cast<std::uint64_t>(copy.file->st_ino)) {
         return;

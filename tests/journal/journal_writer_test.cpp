@@ -216,5 +216,66 @@ TEST_F(JournalWriter, ARunNestedInAnotherKeepsItsOwnJournal) {
     EXPECT_EQ(names_in(journals() + "/run-000002.journal"), std::vector<std::string>{"b0.txt"});
 }
 
+// What a copy run records of each copy is the copy as the run left it: its device and
+// inode, its size and times, the change time after the name was given, and the birth
+// time, on every way, with and without workers.
+TEST_F(JournalWriter, EachCopyIsRecordedAsItStandsAfterItsName) {
+    struct row {
+        copy_way strongest;
+        int workers;
+    };
+    const row rows[] = {{copy_way::unnamed_file, 2},
+                        {copy_way::unnamed_file, 0},
+                        {copy_way::hidden_rename, 0},
+                        {copy_way::hidden_link, 0},
+                        {copy_way::in_place, 0}};
+    const std::vector<std::string> names = {"a.txt", "b.txt", "c.txt", "d.txt"};
+    for (const std::string& name : names) {
+        write_file(work_ / name, name + " content");
+    }
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(copy_way_name(r.strongest)) + ", " + std::to_string(r.workers) +
+                     " workers");
+        fs::remove_all(target());
+        fs::create_directories(target());
+        fs::remove_all(journals());
+        reset_program_state();
+        Init_Tables();
+        va_str_Path_To = target();
+        va_var_FileList.reset_to_one_empty();
+        for (const std::string& name : names) {
+            va_var_FileList.append(work_ / name);
+        }
+        copy_scope_settings settings;
+        settings.strongest_way = r.strongest;
+        settings.workers = r.workers;
+        settings.durable = false;
+        const copy_scope scope(settings);
+        {
+            journaled_run run(journals());
+            ASSERT_TRUE(Copy_FileList());
+            EXPECT_FALSE(run.finish());
+        }
+        const run_journal journal = read_back(journals() + "/run-000001.journal");
+        ASSERT_EQ(journal.folders.size(), 1u);
+        // In place, each file's partial line comes first; the file line is the copy's.
+        std::vector<journal_entry> recorded;
+        std::vector<journal_entry> now;
+        for (const journal_entry& entry : journal.folders[0].files) {
+            if (entry.partial) {
+                continue;
+            }
+            recorded.push_back(entry);
+            file_identity identity;
+            mode_t mode = 0;
+            ASSERT_TRUE(read_identity(AT_FDCWD, in_target(entry.name).c_str(), identity, mode));
+            now.push_back({entry.name, identity});
+        }
+        EXPECT_EQ(recorded, now);
+        EXPECT_EQ(recorded.size(), names.size());
+    }
+    reset_program_state();
+}
+
 } // namespace
 } // namespace brimtag::testing
