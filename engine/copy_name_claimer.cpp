@@ -49,7 +49,7 @@ bool copy_name_claimer::tests_names(const target_folder& at) {
     if (adopted_) {
         untested_ = copy_.prepared() && copy_.folder() == at.path();
     } else {
-        untested_ = prepared_.has_value() && adopt(at, current_copy_options().strongest_way);
+        untested_ = prepared_.has_value() && adopt(at, current_strongest_way());
     }
     return untested_;
 }

@@ -91,6 +91,12 @@ copy_options current_copy_options() {
     return options;
 }
 
+copy_way current_strongest_way() {
+    copy_way way = copy_way::unnamed_file;
+    take_innermost(&copy_scope_settings::strongest_way, way);
+    return way;
+}
+
 void read_copy_options(copy_options& options) {
     options.target_folder = va_str_Path_To;
     options.source_folder = va_str_Path_From;

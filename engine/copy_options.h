@@ -80,5 +80,7 @@ copy_options current_copy_options();
 // The same into an existing object, whose texts keep their room: a search that reads the
 // options at every attempt then allocates nothing.
 void read_copy_options(copy_options& options);
+// The strongest way of an attempt starting now (copy_options::strongest_way) alone.
+copy_way current_strongest_way();
 
 } // namespace brimtag

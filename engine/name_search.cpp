@@ -186,8 +186,8 @@ std::optional<copy_failure> put_own_stamp(const std::string& source, name_option
 
 search_result search_names(const search_request& request, target_folder& folder,
                            name_claimer& claimer, own_moment& own) {
-    const copy_options start = current_copy_options();
-    if (search_result checked = check_source(request, start, folder);
+    copy_options options = current_copy_options();
+    if (search_result checked = check_source(request, options, folder);
         checked.outcome != search_outcome::found) {
         return checked;
     }
@@ -197,7 +197,7 @@ search_result search_names(const search_request& request, target_folder& folder,
         yielding ? split_name_parts(request.source) : split_name_parts_quietly(request.source);
     // The figure and the symbol table are fixed from here on, as the options stand once the
     // name is split (a handler may have run during its yields).
-    copy_options options = current_copy_options();
+    read_copy_options(options);
     std::optional<std::vector<std::string>> symbols = counter_symbols(options.naming.type, step);
     if (!symbols) {
         return failed(failure_of(copy_cause::letters_missing));

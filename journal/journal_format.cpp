@@ -2,6 +2,8 @@
 #include "journal/journal_format.h"
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 #include <string>
 
 namespace brimtag {
@@ -18,14 +20,44 @@ int hex_value(char digit) {
     return at == std::string_view::npos ? -1 : static_cast<int>(at);
 }
 
-std::string time_text(std::int64_t seconds, std::int64_t nanoseconds) {
-    std::string fraction = std::to_string(nanoseconds);
-    fraction.insert(0, 9 - std::min<std::size_t>(9, fraction.size()), '0');
-    return std::to_string(seconds) + "." + fraction;
+template <typename Number> void append_number(std::string& text, Number value) {
+    char digits[24];
+    const char* end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+    text.append(digits, static_cast<std::size_t>(end - digits));
 }
 
-std::string time_text(bool known, std::int64_t seconds, std::int64_t nanoseconds) {
-    return known ? time_text(seconds, nanoseconds) : std::string("-");
+// Seconds, ".", and the nanoseconds in nine digits.
+void append_time(std::string& text, std::int64_t seconds, std::int64_t nanoseconds) {
+    append_number(text, seconds);
+    char fraction[24];
+    const char* end = std::to_chars(std::begin(fraction), std::end(fraction), nanoseconds).ptr;
+    const auto length = static_cast<std::size_t>(end - fraction);
+    text += '.';
+    text.append(9 - std::min<std::size_t>(9, length), '0');
+    text.append(fraction, length);
+}
+
+// "-" for a time not known.
+void append_time(std::string& text, bool known, std::int64_t seconds, std::int64_t nanoseconds) {
+    if (known) {
+        append_time(text, seconds, nanoseconds);
+    } else {
+        text += '-';
+    }
+}
+
+// The escaped field, appended.
+void append_escaped(std::string& text, std::string_view bytes) {
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (stands_for_itself(byte)) {
+            text += c;
+        } else {
+            text += '%';
+            text += hex_digits[byte >> 4];
+            text += hex_digits[byte & 0xF];
+        }
+    }
 }
 
 } // namespace
@@ -41,16 +73,7 @@ std::size_t run_journal::file_count() const {
 std::string journal_escape(std::string_view bytes) {
     std::string field;
     field.reserve(bytes.size());
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (stands_for_itself(byte)) {
-            field += c;
-        } else {
-            field += '%';
-            field += hex_digits[byte >> 4];
-            field += hex_digits[byte & 0xF];
-        }
-    }
+    append_escaped(field, bytes);
     return field;
 }
 
@@ -121,23 +144,33 @@ std::string journal_folder_line(std::string_view folder) {
     return "folder " + journal_escape(folder) + "\n";
 }
 
-std::string journal_file_line(const journal_entry& entry, int version) {
+void append_journal_file_line(std::string& text, const journal_entry& entry, int version) {
     const file_identity& id = entry.identity;
-    if (entry.partial) {
-        return "partial " + journal_escape(entry.name) + " " + std::to_string(id.device) + " " +
-               std::to_string(id.inode) + "\n";
+    text.append(entry.partial ? "partial " : "file ");
+    append_escaped(text, entry.name);
+    text += ' ';
+    append_number(text, id.device);
+    text += ' ';
+    append_number(text, id.inode);
+    if (!entry.partial) {
+        text += ' ';
+        append_number(text, id.size);
+        text += ' ';
+        append_time(text, id.mtime_seconds, id.mtime_nanoseconds);
+        if (version != journal_version_without_change_times) {
+            text += ' ';
+            append_time(text, id.has_change_time, id.ctime_seconds, id.ctime_nanoseconds);
+            text += ' ';
+            append_time(text, id.has_birth_time, id.btime_seconds, id.btime_nanoseconds);
+        }
     }
-    std::string line = "file " + journal_escape(entry.name) + " " + std::to_string(id.device) +
-                       " " + std::to_string(id.inode) + " " + std::to_string(id.size) + " " +
-                       time_text(id.mtime_seconds, id.mtime_nanoseconds);
-    if (version != journal_version_without_change_times) {
-        // Appended piece by piece: " " + text makes GCC 12 warn of an overlapping copy.
-        line.append(" ")
-            .append(time_text(id.has_change_time, id.ctime_seconds, id.ctime_nanoseconds))
-            .append(" ")
-            .append(time_text(id.has_birth_time, id.btime_seconds, id.btime_nanoseconds));
-    }
-    return line + "\n";
+    text += '\n';
+}
+
+std::string journal_file_line(const journal_entry& entry, int version) {
+    std::string line;
+    append_journal_file_line(line, entry, version);
+    return line;
 }
 
 std::string journal_entry_path(const std::string& folder, const std::string& name) {

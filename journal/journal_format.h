@@ -78,6 +78,9 @@ bool is_journal_file_name(std::string_view name);
 std::string journal_header_line(std::string_view folder, int version = journal_version);
 std::string journal_folder_line(std::string_view folder);
 std::string journal_file_line(const journal_entry& entry, int version = journal_version);
+// The same line appended to `text`, which keeps its room from one line to the next.
+void append_journal_file_line(std::string& text, const journal_entry& entry,
+                              int version = journal_version);
 std::string journal_end_line();
 
 // The path of a name inside a journal's folder.

@@ -145,7 +145,9 @@ void journal_writer::record_entry(const std::string& folder_path, int folder_fd,
         (!started_ && !start())) {
         return;
     }
-    append(pending_header_ + journal_file_line(entry));
+    line_.assign(pending_header_);
+    append_journal_file_line(line_, entry);
+    append(line_);
     pending_header_.clear();
 }
 

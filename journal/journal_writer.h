@@ -105,6 +105,7 @@ private:
     bool failure_told_ = false;
     std::string failure_;
     std::string pending_header_;
+    std::string line_; // the text of the last line written, keeping its room for the next
     // The target folder the last file line belongs to.
     bool in_folder_ = false;
     dev_t folder_device_ = 0;
