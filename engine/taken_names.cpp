@@ -72,15 +72,25 @@ bool names_freed_watch::frees_a_name(const void* event) const {
 }
 
 bool names_freed_watch::unchanged_since(std::uint64_t generation) {
-    // A read that fails for another reason than "nothing yet" counts as a change: such a
-    // watch never proves anything again.
+    // Everything the watch holds is read, up to "nothing yet": the events that free no name
+    // (this process's own hidden names) can fill more than one read, and one that frees a
+    // name may come after them. A read that fails for another reason counts as a change.
     alignas(inotify_event) std::array<char, 4096> events{};
-    const ssize_t got = ::read(fd_.get(), events.data(), events.size());
-    bool changed = got < 0 && errno != EAGAIN;
-    for (ssize_t at = 0; at < got && !changed;) {
-        const auto* event = reinterpret_cast<const inotify_event*>(events.data() + at);
-        changed = frees_a_name(event);
-        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    bool changed = false;
+    while (!changed) {
+        const ssize_t got = ::read(fd_.get(), events.data(), events.size());
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            changed = got < 0 && errno != EAGAIN;
+            break;
+        }
+        for (ssize_t at = 0; at < got && !changed;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events.data() + at);
+            changed = frees_a_name(event);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
     }
     if (changed) {
         generation_.fetch_add(1, std::memory_order_acq_rel);

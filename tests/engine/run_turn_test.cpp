@@ -5,6 +5,7 @@
 #include "engine/copy_one_file.h"
 #include "engine/copy_scope.h"
 #include "engine/error_lines.h"
+#include "engine/hidden_names.h"
 #include "engine/name_search.h"
 #include "engine/taken_names.h"
 #include "platform/unique_fd.h"
@@ -156,6 +157,18 @@ TEST_F(CopyOneFileTurn, NamesFoundTakenAheadAreSkippedOnlyWhileTheyStillAre) {
         {"nothing freed since", false, nullptr, "a4.txt", 4},
         {"a taken name removed since", false, [this] { fs::remove(target("a1.txt")); }, "a1.txt",
          0},
+        {"a taken name removed after more of the run's own hidden names came and went than "
+         "one read of the watch holds",
+         false,
+         [this] {
+             for (int n = 0; n < 100; ++n) {
+                 const std::string hidden = target(hidden_temp_name());
+                 write_file(hidden, "");
+                 fs::remove(hidden);
+             }
+             fs::remove(target("a1.txt"));
+         },
+         "a1.txt", 0},
         {"a taken name moved away since", false,
          [this] { fs::rename(target("a2.txt"), target("moved")); }, "a2.txt", 0},
         {"looked up in another folder", true, nullptr, "a4.txt", 0},
