@@ -7,6 +7,9 @@
 #   FILES=100000 SIZE=1024 bench/name_floor.sh
 #   KIND=xfs bench/name_floor.sh         # on another file system of its own: ext4 xfs
 #                                        # btrfs tmpfs, or root (a folder of BENCH_DIR)
+#   DURABLE=1 bench/name_floor.sh        # the durable floor, side by side with cp -n then
+#                                        # sync -f and with brimtag's durable run; its
+#                                        # journal is kept where brimtag keeps its own
 #
 # The files live on a file system of the bench's own (a loop image made with its mkfs's
 # defaults, or a tmpfs; root only: otherwise, or with KIND=root, a folder of BENCH_DIR).
@@ -51,21 +54,44 @@ export XDG_RUNTIME_DIR="$work/runtime" BRIMTAG_LOCK_FOLDER="$work/runtime"
 export XDG_STATE_HOME="$work/state" XDG_CONFIG_HOME="$work/config"
 unset DISPLAY WAYLAND_DISPLAY
 ulimit -s unlimited 2>/dev/null || true
+# Every file of the list is held open, unnamed, before the floor is timed.
+ulimit -n "$(ulimit -Hn)" 2>/dev/null || true
 make_files "$fs/src" "$files" "$size"
 sync -f "$fs"
 cd "$fs/src"
 sources=(f*.d)
 
-c_cpn() { cp -n "${sources[@]}" "$fs/dst/"; }
-c_brimtag() { "$build/bin/brimtag" --no-sync -f2 "-p$fs/dst" "${sources[@]}"; }
+durable="${DURABLE:-0}"
+what="name floor" cp_label="cp -n" brimtag_label="brimtag --no-sync"
+if [ "$durable" = 1 ]; then
+    what="durable name floor" cp_label="cp -n, sync -f" brimtag_label="brimtag (durable)"
+fi
+c_cpn() {
+    cp -n "${sources[@]}" "$fs/dst/"
+    if [ "$durable" = 1 ]; then sync -f "$fs/dst"; fi
+}
+c_brimtag() {
+    if [ "$durable" = 1 ]; then
+        "$build/bin/brimtag" -f2 "-p$fs/dst" "${sources[@]}"
+    else
+        "$build/bin/brimtag" --no-sync -f2 "-p$fs/dst" "${sources[@]}"
+    fi
+}
 # The floor as the program times it itself, without its start-up and its unnamed files.
 floor_seconds() {
-    "$build/name_floor_bench" "$fs/dst" "${sources[@]}" | sed -n 's/^floor for .*: \([0-9.]*\) s$/\1/p'
+    if [ "$durable" = 1 ]; then
+        mkdir -p "$XDG_STATE_HOME"
+        "$build/name_floor_bench" --durable "$XDG_STATE_HOME/floor-journal" "$fs/dst" \
+            "${sources[@]}" | sed -n 's/^durable floor for .*: \([0-9.]*\) s$/\1/p'
+    else
+        "$build/name_floor_bench" "$fs/dst" "${sources[@]}" |
+            sed -n 's/^floor for .*: \([0-9.]*\) s$/\1/p'
+    fi
 }
 
 declare -A times
 for ((round = 0; round < runs; round++)); do
-    row="name floor on $kind, round $((round + 1)) of $runs:"
+    row="$what on $kind, round $((round + 1)) of $runs:"
     for who in $(rotated "$round" cpn brimtag floor); do
         rm -rf "$fs/dst" && mkdir "$fs/dst" && sync -f "$fs"
         if [ "$who" = floor ]; then
@@ -79,17 +105,22 @@ for ((round = 0; round < runs; round++)); do
     say "$row"
 done
 rm -rf "$fs/dst" && mkdir "$fs/dst"
-"$build/name_floor_bench" "$fs/dst" "${sources[@]}" | head -1
+if [ "$durable" = 1 ]; then
+    "$build/name_floor_bench" --durable "$XDG_STATE_HOME/floor-journal" "$fs/dst" "${sources[@]}" |
+        head -1
+else
+    "$build/name_floor_bench" "$fs/dst" "${sources[@]}" | head -1
+fi
 
-printf 'name floor: %d files of %d bytes on %s (%s), medians of %d rounds\n' "$files" "$size" \
+printf '%s: %d files of %d bytes on %s (%s), medians of %d rounds\n' "$what" "$files" "$size" \
     "$kind" "$(fs_kind "$fs")" "$runs"
 echo "at the start: $started_load; at the end: $(machine_load)"
 # shellcheck disable=SC2086
-printf 'cp -n             %8.3f s\n' "$(median ${times[cpn]})"
+printf '%-17s %8.3f s\n' "$cp_label" "$(median ${times[cpn]})"
 # shellcheck disable=SC2086
-printf 'floor             %8.3f s   ratio to cp -n %.3f\n' "$(median ${times[floor]})" \
+printf 'floor             %8.3f s   ratio to %s %.3f\n' "$(median ${times[floor]})" "$cp_label" \
     "$(median_ratio "${times[floor]}" "${times[cpn]}")"
 # shellcheck disable=SC2086
-printf 'brimtag --no-sync %8.3f s   ratio to cp -n %.3f, to the floor %.3f\n' \
-    "$(median ${times[brimtag]})" "$(median_ratio "${times[brimtag]}" "${times[cpn]}")" \
+printf '%-17s %8.3f s   ratio to %s %.3f, to the floor %.3f\n' "$brimtag_label" \
+    "$(median ${times[brimtag]})" "$cp_label" "$(median_ratio "${times[brimtag]}" "${times[cpn]}")" \
     "$(median_ratio "${times[brimtag]}" "${times[floor]}")"
