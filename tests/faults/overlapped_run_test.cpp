@@ -326,7 +326,21 @@ TEST_F(PowerCut, InTheMiddleOfARunLeavesNoNameTheJournalLacks) {
     if (after_cut.st_dev != before_cut.st_dev) {
         GTEST_SKIP() << "the disk came back on another loop device: the undo is not tried";
     }
-    EXPECT_TRUE(run_batch({"--undo"}).exited_with(0));
+    // A flush cut short leaves lines in the journal whose names it had not yet committed:
+    // the undo keeps each of those as no longer there, and its exit status says so.
+    std::size_t not_there = 0;
+    for (const std::string& name : journaled) {
+        not_there += on_disk.count(name) == 0 ? 1 : 0;
+    }
+    const batch_run undo = run_batch({"--undo"});
+    EXPECT_TRUE(undo.exited_with(not_there == 0 ? 0 : 1)) << undo.output << undo.errors;
+    std::size_t told = 0;
+    const std::string said = undo.output + undo.errors;
+    for (std::size_t at = said.find("no longer there"); at != std::string::npos;
+         at = said.find("no longer there", at + 1)) {
+        ++told;
+    }
+    EXPECT_EQ(told, not_there) << said;
     EXPECT_TRUE(composed_names(target).empty());
 }
 
