@@ -29,6 +29,14 @@ bool take_innermost(std::optional<T> copy_scope_settings::*setting, T& value) {
     return false;
 }
 
+// The setting into `value` unless an inner scope gave it already (`taken`).
+template <typename T> void take_first(const std::optional<T>& setting, T& value, bool& taken) {
+    if (!taken && setting) {
+        value = *setting;
+        taken = true;
+    }
+}
+
 std::optional<int> workers_from_environment() {
     static const std::optional<int> workers = []() -> std::optional<int> {
         if (const char* text = std::getenv("BRIMTAG_COPY_WORKERS"); text != nullptr) {
@@ -116,27 +124,30 @@ void read_copy_options(copy_options& options) {
     options.cleanup = nullptr;
     options.stats = nullptr;
     options.descriptors = default_descriptors_in_flight;
-    // The innermost scope that says decides.
-    take_innermost(&copy_scope_settings::strongest_way, options.strongest_way);
-    take_innermost(&copy_scope_settings::durable, options.durable);
-    take_innermost(&copy_scope_settings::verify, options.verify);
-    if (take_innermost(&copy_scope_settings::workers, options.workers)) {
+    // The innermost scope that says decides, each setting on its own: one walk outwards
+    // takes each setting from the first scope that has it.
+    bool way_said = false;
+    bool durable_said = false;
+    bool verify_said = false;
+    bool workers_said = false;
+    bool descriptors_said = false;
+    for (const copy_scope* scope = copy_scope::innermost(); scope != nullptr;
+         scope = scope->outer()) {
+        const copy_scope_settings& said = scope->settings();
+        take_first(said.strongest_way, options.strongest_way, way_said);
+        take_first(said.durable, options.durable, durable_said);
+        take_first(said.verify, options.verify, verify_said);
+        take_first(said.workers, options.workers, workers_said);
+        take_first(said.descriptors, options.descriptors, descriptors_said);
+        if (options.cleanup == nullptr) {
+            options.cleanup = said.cleanup;
+        }
+        if (options.stats == nullptr) {
+            options.stats = said.stats;
+        }
+    }
+    if (workers_said) {
         options.workers_by_default = false;
-    }
-    take_innermost(&copy_scope_settings::descriptors, options.descriptors);
-    for (const copy_scope* scope = copy_scope::innermost(); scope != nullptr;
-         scope = scope->outer()) {
-        if (scope->settings().cleanup != nullptr) {
-            options.cleanup = scope->settings().cleanup;
-            break;
-        }
-    }
-    for (const copy_scope* scope = copy_scope::innermost(); scope != nullptr;
-         scope = scope->outer()) {
-        if (scope->settings().stats != nullptr) {
-            options.stats = scope->settings().stats;
-            break;
-        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/yield.h"
 #include "state/mod_brimtag.h"
 
+#include <algorithm>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -263,6 +264,7 @@ std::optional<std::vector<std::string>> counter_symbols(add_text_type type, void
     std::vector<std::string> symbols;
     if (type == add_text_type::capitals || type == add_text_type::small_letters) {
         const text_table& letters = type == add_text_type::capitals ? va_str_Capital : va_str_Small;
+        symbols.reserve(static_cast<std::size_t>(std::max(letters.count(), 0)));
         for (int i = 1; i <= letters.count(); ++i) {
             if (!letters.has(i)) {
                 return std::nullopt;
@@ -271,8 +273,9 @@ std::optional<std::vector<std::string>> counter_symbols(add_text_type type, void
             step();
         }
     } else {
+        symbols.reserve(10);
         for (int i = 1; i <= 10; ++i) {
-            symbols.push_back(std::to_string(i - 1));
+            symbols.emplace_back(1, static_cast<char>('0' + i - 1));
             step();
         }
     }

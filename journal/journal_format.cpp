@@ -20,44 +20,51 @@ int hex_value(char digit) {
     return at == std::string_view::npos ? -1 : static_cast<int>(at);
 }
 
-template <typename Number> void append_number(std::string& text, Number value) {
-    char digits[24];
-    const char* end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
-    text.append(digits, static_cast<std::size_t>(end - digits));
+// The numbers of a line are written into a piece of this size, then appended at once: room
+// for the longest (three times of 41 characters at most, three numbers of 20 and the blanks).
+constexpr std::size_t numbers_room = 200;
+
+template <typename Number> char* put_number(char* at, Number value) {
+    return std::to_chars(at, at + 24, value).ptr;
 }
 
 // Seconds, ".", and the nanoseconds in nine digits.
-void append_time(std::string& text, std::int64_t seconds, std::int64_t nanoseconds) {
-    append_number(text, seconds);
+char* put_time(char* at, std::int64_t seconds, std::int64_t nanoseconds) {
+    at = put_number(at, seconds);
+    *at++ = '.';
     char fraction[24];
     const char* end = std::to_chars(std::begin(fraction), std::end(fraction), nanoseconds).ptr;
     const auto length = static_cast<std::size_t>(end - fraction);
-    text += '.';
-    text.append(9 - std::min<std::size_t>(9, length), '0');
-    text.append(fraction, length);
+    for (std::size_t i = length; i < 9; ++i) {
+        *at++ = '0';
+    }
+    return std::copy(fraction, fraction + length, at);
 }
 
 // "-" for a time not known.
-void append_time(std::string& text, bool known, std::int64_t seconds, std::int64_t nanoseconds) {
+char* put_time(char* at, bool known, std::int64_t seconds, std::int64_t nanoseconds) {
     if (known) {
-        append_time(text, seconds, nanoseconds);
-    } else {
-        text += '-';
+        return put_time(at, seconds, nanoseconds);
     }
+    *at++ = '-';
+    return at;
 }
 
-// The escaped field, appended.
+// The escaped field, appended: the bytes that stand for themselves a run at a time.
 void append_escaped(std::string& text, std::string_view bytes) {
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
         if (stands_for_itself(byte)) {
-            text += c;
-        } else {
-            text += '%';
-            text += hex_digits[byte >> 4];
-            text += hex_digits[byte & 0xF];
+            continue;
         }
+        text.append(bytes.substr(plain, i - plain));
+        text += '%';
+        text += hex_digits[byte >> 4];
+        text += hex_digits[byte & 0xF];
+        plain = i + 1;
     }
+    text.append(bytes.substr(plain));
 }
 
 } // namespace
@@ -148,23 +155,26 @@ void append_journal_file_line(std::string& text, const journal_entry& entry, int
     const file_identity& id = entry.identity;
     text.append(entry.partial ? "partial " : "file ");
     append_escaped(text, entry.name);
-    text += ' ';
-    append_number(text, id.device);
-    text += ' ';
-    append_number(text, id.inode);
+    char numbers[numbers_room];
+    char* at = numbers;
+    *at++ = ' ';
+    at = put_number(at, id.device);
+    *at++ = ' ';
+    at = put_number(at, id.inode);
     if (!entry.partial) {
-        text += ' ';
-        append_number(text, id.size);
-        text += ' ';
-        append_time(text, id.mtime_seconds, id.mtime_nanoseconds);
+        *at++ = ' ';
+        at = put_number(at, id.size);
+        *at++ = ' ';
+        at = put_time(at, id.mtime_seconds, id.mtime_nanoseconds);
         if (version != journal_version_without_change_times) {
-            text += ' ';
-            append_time(text, id.has_change_time, id.ctime_seconds, id.ctime_nanoseconds);
-            text += ' ';
-            append_time(text, id.has_birth_time, id.btime_seconds, id.btime_nanoseconds);
+            *at++ = ' ';
+            at = put_time(at, id.has_change_time, id.ctime_seconds, id.ctime_nanoseconds);
+            *at++ = ' ';
+            at = put_time(at, id.has_birth_time, id.btime_seconds, id.btime_nanoseconds);
         }
     }
-    text += '\n';
+    *at++ = '\n';
+    text.append(numbers, static_cast<std::size_t>(at - numbers));
 }
 
 std::string journal_file_line(const journal_entry& entry, int version) {
