@@ -2,6 +2,7 @@
 #include "batch/file_answers.h"
 
 #include <algorithm>
+#include <exception>
 #include <string>
 #include <sys/stat.h>
 
@@ -65,7 +66,15 @@ void file_answers::help() {
         if (!claim(at)) {
             return; // the reading came this far: what lies before it is taken already
         }
-        const file_answer found = test_file(*path);
+        file_answer found;
+        try {
+            found = test_file(*path);
+        } catch (const std::exception&) {
+            // Out of memory for the path: the reading tests it itself, and fails as it would.
+            at.state.store(untested, std::memory_order_release);
+            at.state.notify_one();
+            return;
+        }
         at.answer = static_cast<std::uint8_t>(found.answer);
         at.folder = found.folder;
         at.generic = found.error.category() == std::generic_category();
@@ -77,12 +86,17 @@ void file_answers::help() {
 
 file_answer file_answers::take(std::size_t position, std::string_view path) {
     slot& at = slots_[position];
-    if (claim(at)) {
-        return test_file(path);
-    }
-    for (std::uint8_t state = at.state.load(std::memory_order_acquire); state != tested;
-         state = at.state.load(std::memory_order_acquire)) {
-        at.state.wait(state, std::memory_order_acquire);
+    for (;;) {
+        if (claim(at)) {
+            return test_file(path);
+        }
+        const std::uint8_t state = at.state.load(std::memory_order_acquire);
+        if (state == tested) {
+            break;
+        }
+        if (state == testing) {
+            at.state.wait(testing, std::memory_order_acquire);
+        }
     }
     file_answer found;
     found.answer = static_cast<test_answer>(at.answer);
