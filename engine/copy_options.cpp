@@ -77,7 +77,9 @@ int copy_workers_for(const std::string& folder, int workers, bool durable) {
     // 1.09, 0.99) lose nothing by the second. With it, xfs 1.74, 2.19 and 2.48 x with 1, 2
     // and 3, btrfs 2.53, 3.20 and 3.43 x; ext4 1.05, 0.99 and 0.91 x with 2, 3 and 4, its
     // workers also starting each file's writeback, and tmpfs 1.00 and 1.04 x with 2 and 3.
-    // One worker still groups a durable run's flushes.
+    // One worker still groups a durable run's flushes. With a durable batch's 4096 copies in
+    // flight, xfs still lost by a second worker (1.62 and 2.05 x with 1 and 2), and btrfs
+    // gained nothing clear (1.59 and 1.49 x in one set of rounds, 1.41 and 1.59 x in the next).
     struct statfs info {};
     if (workers <= 0 || folder.empty() || ::statfs(folder.c_str(), &info) != 0) {
         return workers;
