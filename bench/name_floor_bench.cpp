@@ -101,6 +101,25 @@ std::string journal_line(const std::string& name) {
     return "file " + name + " 65024 5390407 4096 1797769253 494429416\n";
 }
 
+// What the run thread must do for each file, in list order: the source test, the folder
+// test, the never-replacing link of the written file and the journal line.
+bool the_four_calls(const std::vector<const char*>& sources, const char* target, int folder,
+                    const std::vector<int>& files, int journal) {
+    struct stat info {};
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        ::stat(sources[i], &info);
+        ::stat(target, &info);
+        const std::string name = name_of("a", i);
+        ::linkat(files[i], "", folder, name.c_str(), AT_EMPTY_PATH);
+        const std::string line = journal_line(name);
+        if (::write(journal, line.data(), line.size()) < 0) {
+            std::perror("journal");
+            return false;
+        }
+    }
+    return true;
+}
+
 int durable_floor(const char* journal_path, const char* target,
                   const std::vector<const char*>& sources) {
     const int folder = ::open(target, O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -119,17 +138,8 @@ int durable_floor(const char* journal_path, const char* target,
     ::syncfs(files.front());
     const double data_flush = seconds_since(start);
     const clock_type::time_point names_start = clock_type::now();
-    struct stat info {};
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        ::stat(sources[i], &info);
-        ::stat(target, &info);
-        const std::string name = name_of("a", i);
-        ::linkat(files[i], "", folder, name.c_str(), AT_EMPTY_PATH);
-        const std::string line = journal_line(name);
-        if (::write(journal, line.data(), line.size()) < 0) {
-            std::perror("journal");
-            return 1;
-        }
+    if (!the_four_calls(sources, target, folder, files, journal)) {
+        return 1;
     }
     const double names = seconds_since(names_start);
     const clock_type::time_point names_flush_start = clock_type::now();
@@ -173,18 +183,9 @@ int main(int argc, char** argv) {
     if (files.size() != count) {
         return 1;
     }
-    struct stat info {};
     clock_type::time_point start = clock_type::now();
-    for (std::size_t i = 0; i < count; ++i) {
-        ::stat(sources[i], &info);
-        ::stat(target, &info);
-        const std::string name = name_of("a", i);
-        ::linkat(files[i], "", folder, name.c_str(), AT_EMPTY_PATH);
-        const std::string line = journal_line(name);
-        if (::write(journal, line.data(), line.size()) < 0) {
-            std::perror("journal");
-            return 1;
-        }
+    if (!the_four_calls(sources, target, folder, files, journal)) {
+        return 1;
     }
     const double per_file = micros_per(start, count);
     close_all(files);
