@@ -20,34 +20,30 @@ int hex_value(char digit) {
     return at == std::string_view::npos ? -1 : static_cast<int>(at);
 }
 
-// The numbers of a line are written into a piece of this size, then appended at once: room
-// for the longest (three times of 41 characters at most, three numbers of 20 and the blanks).
-constexpr std::size_t numbers_room = 200;
-
-template <typename Number> char* put_number(char* at, Number value) {
-    return std::to_chars(at, at + 24, value).ptr;
+template <typename Number> void append_number(std::string& text, Number value) {
+    char digits[24];
+    const char* end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+    text.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 // Seconds, ".", and the nanoseconds in nine digits.
-char* put_time(char* at, std::int64_t seconds, std::int64_t nanoseconds) {
-    at = put_number(at, seconds);
-    *at++ = '.';
+void append_time(std::string& text, std::int64_t seconds, std::int64_t nanoseconds) {
+    append_number(text, seconds);
     char fraction[24];
     const char* end = std::to_chars(std::begin(fraction), std::end(fraction), nanoseconds).ptr;
     const auto length = static_cast<std::size_t>(end - fraction);
-    for (std::size_t i = length; i < 9; ++i) {
-        *at++ = '0';
-    }
-    return std::copy(fraction, fraction + length, at);
+    text += '.';
+    text.append(9 - std::min<std::size_t>(9, length), '0');
+    text.append(fraction, length);
 }
 
 // "-" for a time not known.
-char* put_time(char* at, bool known, std::int64_t seconds, std::int64_t nanoseconds) {
+void append_time(std::string& text, bool known, std::int64_t seconds, std::int64_t nanoseconds) {
     if (known) {
-        return put_time(at, seconds, nanoseconds);
+        append_time(text, seconds, nanoseconds);
+    } else {
+        text += '-';
     }
-    *at++ = '-';
-    return at;
 }
 
 // The escaped field, appended: the bytes that stand for themselves a run at a time.
@@ -155,26 +151,23 @@ void append_journal_file_line(std::string& text, const journal_entry& entry, int
     const file_identity& id = entry.identity;
     text.append(entry.partial ? "partial " : "file ");
     append_escaped(text, entry.name);
-    char numbers[numbers_room];
-    char* at = numbers;
-    *at++ = ' ';
-    at = put_number(at, id.device);
-    *at++ = ' ';
-    at = put_number(at, id.inode);
+    text += ' ';
+    append_number(text, id.device);
+    text += ' ';
+    append_number(text, id.inode);
     if (!entry.partial) {
-        *at++ = ' ';
-        at = put_number(at, id.size);
-        *at++ = ' ';
-        at = put_time(at, id.mtime_seconds, id.mtime_nanoseconds);
+        text += ' ';
+        append_number(text, id.size);
+        text += ' ';
+        append_time(text, id.mtime_seconds, id.mtime_nanoseconds);
         if (version != journal_version_without_change_times) {
-            *at++ = ' ';
-            at = put_time(at, id.has_change_time, id.ctime_seconds, id.ctime_nanoseconds);
-            *at++ = ' ';
-            at = put_time(at, id.has_birth_time, id.btime_seconds, id.btime_nanoseconds);
+            text += ' ';
+            append_time(text, id.has_change_time, id.ctime_seconds, id.ctime_nanoseconds);
+            text += ' ';
+            append_time(text, id.has_birth_time, id.btime_seconds, id.btime_nanoseconds);
         }
     }
-    *at++ = '\n';
-    text.append(numbers, static_cast<std::size_t>(at - numbers));
+    text += '\n';
 }
 
 std::string journal_file_line(const journal_entry& entry, int version) {
