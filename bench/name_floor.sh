@@ -11,12 +11,22 @@
 #                                        # sync -f and with brimtag's durable run; its
 #                                        # journal is kept where brimtag keeps its own
 #
+#   PIPELINES="unnamed:2 hidden:1" bench/name_floor.sh
+#                                        # the pipelines timed beside them, each a way and a
+#                                        # number of writers (bench/pipeline_floor_bench.cpp);
+#                                        # "" for none. By default the unnamed file with 1, 2
+#                                        # and 3 writers and the hidden name with 1 and 2
+#
 # The files live on a file system of the bench's own (a loop image made with its mkfs's
 # defaults, or a tmpfs; root only: otherwise, or with KIND=root, a folder of BENCH_DIR).
-# The three contenders run in an order that turns by one place every round; every round is
+# The contenders run in an order that turns by one place every round; every round is
 # printed, and the ratios are medians of the per-round ratios: the floor against cp -n (the
 # best any run whose names are taken one link at a time can do against cp -n here), and
 # brimtag --no-sync against cp -n and against the floor (what brimtag spends beyond it).
+# Each pipeline is a whole run made of the calls brimtag must make, writers and the names
+# overlapped, with a hand-off that costs nothing (spinning threads): its ratio to cp -n is
+# the least a run can reach by that way with that many writers, and brimtag's ratio to the
+# best of them what brimtag spends beyond it.
 # The load average is printed with them. Nothing here is a test.
 set -euo pipefail
 
@@ -35,6 +45,7 @@ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIMTAG_TESTS
     -DBRIMTAG_SANITIZE=OFF >/dev/null
 cmake --build "$build" --target brimtag >/dev/null
 c++ -std=c++20 -O2 -o "$build/name_floor_bench" "$here/bench/name_floor_bench.cpp"
+c++ -std=c++20 -O2 -pthread -o "$build/pipeline_floor_bench" "$here/bench/pipeline_floor_bench.cpp"
 
 work="$(mktemp -d "${BENCH_DIR:-${TMPDIR:-/tmp}}/brimtag-floor.XXXXXX")"
 trap 'cd /; bench_fs_cleanup; rm -rf "$work"' EXIT
@@ -89,13 +100,28 @@ floor_seconds() {
     fi
 }
 
+# A pipeline as way:writers, timed as a whole like cp and brimtag.
+pipelines=(${PIPELINES-unnamed:1 unnamed:2 unnamed:3 hidden:1 hidden:2})
+c_pipeline() { # way:writers
+    local options=(--writers "${1#*:}")
+    if [ "${1%%:*}" = hidden ]; then options+=(--hidden); fi
+    if [ "$durable" = 1 ]; then options+=(--durable); fi
+    mkdir -p "$XDG_STATE_HOME"
+    "$build/pipeline_floor_bench" "${options[@]}" "$XDG_STATE_HOME/pipeline-journal" "$fs/dst" \
+        "${sources[@]}"
+}
+contenders=(cpn brimtag floor)
+for p in "${pipelines[@]}"; do contenders+=("pipe_$p"); done
+
 declare -A times
 for ((round = 0; round < runs; round++)); do
     row="$what on $kind, round $((round + 1)) of $runs:"
-    for who in $(rotated "$round" cpn brimtag floor); do
+    for who in $(rotated "$round" "${contenders[@]}"); do
         rm -rf "$fs/dst" && mkdir "$fs/dst" && sync -f "$fs"
         if [ "$who" = floor ]; then
             t=$(floor_seconds)
+        elif [ "${who#pipe_}" != "$who" ]; then
+            t=$(timed c_pipeline "${who#pipe_}")
         else
             t=$(timed "c_$who")
         fi
@@ -124,3 +150,10 @@ printf 'floor             %8.3f s   ratio to %s %.3f\n' "$(median ${times[floor]
 printf '%-17s %8.3f s   ratio to %s %.3f, to the floor %.3f\n' "$brimtag_label" \
     "$(median ${times[brimtag]})" "$cp_label" "$(median_ratio "${times[brimtag]}" "${times[cpn]}")" \
     "$(median_ratio "${times[brimtag]}" "${times[floor]}")"
+for p in "${pipelines[@]}"; do
+    # shellcheck disable=SC2086
+    printf 'pipeline %-8s %8.3f s   ratio to %s %.3f, brimtag to it %.3f\n' "$p" \
+        "$(median ${times[pipe_$p]})" "$cp_label" \
+        "$(median_ratio "${times[pipe_$p]}" "${times[cpn]}")" \
+        "$(median_ratio "${times[brimtag]}" "${times[pipe_$p]}")"
+done
