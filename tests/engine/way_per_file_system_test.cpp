@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The way a run takes into a folder on each kind of file system (root only: each gets a
-// file system of its own): the strongest the run allows, which is also the fastest
-// crash-safe way on each of them (engine/copy_way_choice.h), and the copies it makes.
+// file system of its own): the strongest the run allows, which is also the fastest crash-safe
+// way on each of them as the run makes its copies (engine/copy_way_choice.h), and the copies
+// it makes.
 
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/engine_fixture_mount.h"
