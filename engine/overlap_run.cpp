@@ -6,6 +6,7 @@
 #include "engine/copy_failure.h"
 #include "engine/durable_names.h"
 #include "engine/name_search.h"
+#include "platform/descriptor_table.h"
 #include "platform/sync_folder.h"
 #include "platform/unique_fd.h"
 #include "state/mod_brimtag.h"
@@ -116,6 +117,9 @@ overlap_run::overlap_run(const copy_options& options)
     if (durable_) {
         limits.before_names_durable = durable_names_listeners();
     }
+    // Grown to the run's size before the workers start, so that no open of theirs waits
+    // for the table to grow (platform/descriptor_table.h).
+    reserve_descriptor_table(bound + 2 * workers + 8);
     pool_ = std::make_unique<prepared_copies>(limits);
     workers_ = workers;
     refill_ = std::max(1, (bound - workers - 1) / 2);
