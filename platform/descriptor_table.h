@@ -4,9 +4,10 @@
 // The process's table of open descriptors. The kernel grows it as descriptors are opened,
 // doubling it each time, and in a process of more than one thread the open that grows it
 // waits for an RCU grace period (milliseconds, up to tens of them), while every other open
-// of the process waits for that one. A run that keeps a thousand copies in flight grows it
-// five or six times, and each time all its workers stand still. The table never shrinks,
-// so grown once to the run's size before its threads start it never grows during the run.
+// of the process waits for that one. A run that keeps a thousand copies or more in flight
+// grows it five to seven times, and each time all its workers stand still. The table never
+// shrinks, so grown once to the run's size before its threads start it never grows during
+// the run.
 
 namespace brimtag {
 

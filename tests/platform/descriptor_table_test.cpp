@@ -27,6 +27,9 @@ long table_slots() {
 
 int open_descriptors() {
     DIR* folder = ::opendir("/proc/self/fd");
+    if (folder == nullptr) {
+        return -1;
+    }
     int count = 0;
     while (::readdir(folder) != nullptr) {
         ++count;
