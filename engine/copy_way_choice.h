@@ -24,12 +24,12 @@
 // The hidden-name ways write one file at a time, so that a kill leaves at most one hidden
 // file; an unnamed file leaves nothing. That is what makes the unnamed file the fastest on
 // xfs too: written ahead by writers of their own and closed off the naming thread, hidden
-// names renamed beat it there (bench/name_floor.sh's pipelines, 9 rounds: 1.03 against
-// 1.12 x cp -n, and 1.14 against 1.30 x cp -n and sync -f with the flush). On xfs every
-// unnamed file enters its allocation group's list of unlinked inodes when made and leaves
-// it when linked, and a second writer of unnamed files lost in every measurement. Renames
-// written ahead would leave a kill with a hidden file for every copy in flight (up to
-// 4096), so the run keeps the unnamed file.
+// names renamed beat it there (bench/name_floor.sh's pipelines, two runs of 9 rounds: 1.00
+// and 1.03 against 1.02 and 1.12 x cp -n, and 1.07 and 1.14 against 1.25 and 1.30 x cp -n
+// and sync -f with the flush). On xfs every unnamed file enters its allocation group's list
+// of unlinked inodes when made and leaves it when linked, and a second writer of unnamed
+// files lost in every measurement. Renames written ahead would leave a kill with a hidden
+// file for every copy in flight (up to 4096), so the run keeps the unnamed file.
 
 #include "engine/copy_events.h"
 #include "engine/copy_failure.h"
