@@ -101,6 +101,7 @@ floor_seconds() {
 }
 
 # A pipeline as way:writers, timed as a whole like cp and brimtag.
+# shellcheck disable=SC2206
 pipelines=(${PIPELINES-unnamed:1 unnamed:2 unnamed:3 hidden:1 hidden:2})
 c_pipeline() { # way:writers
     local options=(--writers "${1#*:}")
